@@ -1,0 +1,145 @@
+"""The example inputs under examples/ and the demo that reads them: both work
+on a clone without the corpus."""
+
+import json
+import pathlib
+import subprocess
+import sys
+
+import pytest
+
+from brindle.ort import LicenseClassifications, OrtResult, RepositoryConfiguration
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+EXAMPLES = ROOT / "examples"
+DEMO = ROOT / "scripts" / "demo.py"
+FILES = {
+    "result.yml": OrtResult,
+    "repository-configuration.yml": RepositoryConfiguration,
+    "license-classifications.yml": LicenseClassifications,
+}
+
+
+def test_every_example_is_listed():
+    assert sorted(p.name for p in EXAMPLES.iterdir()) == sorted(FILES)
+
+
+@pytest.mark.parametrize("name, root", FILES.items())
+def test_examples_read_and_read_back(name, root):
+    value = root.from_yaml_file(str(EXAMPLES / name))
+    assert value.to_dict() == json.loads(value.to_json())
+    assert root.from_yaml_str(value.to_yaml()).to_json() == value.to_json()
+
+
+def test_the_result_names_only_packages_it_has():
+    result = OrtResult.from_yaml_file(str(EXAMPLES / "result.yml"))
+    analyzed = result.analyzer.result
+    projects = {project.id for project in analyzed.projects}
+    packages = {package.id for package in analyzed.packages}
+    assert len(projects) == 2 and len(packages) == 5
+
+    def references(refs):
+        for ref in refs:
+            yield ref.id
+            yield from references(ref.dependencies)
+
+    named = {id for project in analyzed.projects for scope in project.scopes for id in references(scope.dependencies)}
+    named |= {id for graph in analyzed.dependency_graphs.values() for id in graph.packages}
+    named |= {v.pkg for v in result.evaluator.violations} | set(result.advisor.results)
+    assert named <= packages
+    scanned = set(result.scanner.scanners) | {p.id for p in result.scanner.provenances}
+    assert scanned <= packages | projects
+    assert set(analyzed.issues) <= packages | projects
+    # Every run is there, with something found.
+    scans = result.scanner.scan_results
+    assert any(scan.summary.licenses for scan in scans) and any(scan.summary.copyrights for scan in scans)
+    assert [v.id for rs in result.advisor.results.values() for r in rs for v in r.vulnerabilities] == [
+        "EXAMPLE-2026-0042"]
+    assert len(result.evaluator.violations) == 1
+
+
+def test_the_classification_covers_the_licenses_of_the_result():
+    result = OrtResult.from_yaml_file(str(EXAMPLES / "result.yml"))
+    classified = {c.id for c in LicenseClassifications.from_yaml_file(
+        str(EXAMPLES / "license-classifications.yml")).categorizations}
+    found = {finding.license for scan in result.scanner.scan_results for finding in scan.summary.licenses}
+    assert found <= classified
+
+
+def demo(*args, cwd):
+    return subprocess.run([sys.executable, str(DEMO), *args], cwd=cwd, capture_output=True, text=True, timeout=120)
+
+
+def test_demo_summarises_each_example(tmp_path):
+    # Without files, the examples, named from where it runs.
+    run = demo(cwd=ROOT)
+    assert (run.returncode, run.stderr) == (0, "")
+    out = run.stdout
+    assert [line for line in out.splitlines() if line.startswith("examples/")] == [
+        f"examples/{name} ({root.__name__})" for name, root in FILES.items()]
+    assert demo(cwd=tmp_path).stdout == out.replace("examples/", f"{EXAMPLES}/")
+    for line in [
+        "  analyzer: 2 projects, 5 packages, 1 issue\n",
+        "  scanner: 3 scan results, 5 license findings, 3 copyright findings, 1 issue\n",
+        "  advisor: 1 package advised, 1 vulnerability\n",
+        "  evaluator: 1 rule violation\n",
+        "  excludes: 2 paths, 2 scopes\n",
+        "  resolutions: 1 issue, 1 rule violation, 1 vulnerability\n",
+        "  license choices: 1 for the repository, 1 for packages\n",
+        "  5 categories, 6 licenses classified\n",
+        "    permissive: 3 licenses: Apache-2.0, MIT, ISC\n",
+    ]:
+        assert line in out
+
+
+@pytest.mark.parametrize(
+    "text, root",
+    [
+        ("repository:\n  vcs: {revision: r}\n  vcs_processed: {revision: r}\n  config: {}\n", "OrtResult"),
+        ("# a comment\n---\n'labels': {}\nrepository: {vcs: {revision: r}, vcs_processed: {revision: r}, config: {}}\n",
+         "OrtResult"),
+        ("categorizations: []\n", "LicenseClassifications"),
+        ('"categories":\n- name: a\n', "LicenseClassifications"),
+        ("excludes:\n  paths: []\nanalyzer: {}\n", "RepositoryConfiguration"),
+    ],
+)
+def test_demo_tells_the_root_from_the_top_level_keys(tmp_path, text, root):
+    (tmp_path / "in.yml").write_text(text, encoding="utf-8")
+    run = demo("in.yml", cwd=tmp_path)
+    assert (run.returncode, run.stderr) == (0, "")
+    assert run.stdout.startswith(f"in.yml ({root})\n")
+
+
+def test_demo_takes_the_root_from_the_option(tmp_path):
+    (tmp_path / "empty.yml").write_text("{}\n", encoding="utf-8")
+    run = demo("--root", "LicenseClassifications", "empty.yml", cwd=tmp_path)
+    assert (run.returncode, run.stderr) == (0, "")
+    assert run.stdout == "empty.yml (LicenseClassifications)\n  0 categories, 0 licenses classified\n\n"
+    run = demo("--root", "RepositoryConfiguration", "--json", "empty.yml", cwd=tmp_path)
+    assert run.returncode == 0
+    assert json.loads(run.stdout) == RepositoryConfiguration.from_yaml_str("").to_dict()
+
+
+@pytest.mark.parametrize(
+    "name, text, args, error",
+    [
+        ("missing.yml", None, [], "demo: missing.yml: No such file or directory\n"),
+        ("odd.yml", "name: x\nother: 1\n", [],
+         "demo: odd.yml: cannot tell what the file holds from its top-level keys (name, other); "
+         "name the root with --root OrtResult|RepositoryConfiguration|LicenseClassifications\n"),
+        ("bad.yml", "repository:\n  vcs: {revision: r}\n", [],
+         "demo: bad.yml: OrtResult: repository: missing field `vcs_processed` at line 2 column 3\n"),
+        ("result.yml", "repository: {}\n", ["--root", "LicenseClassifications"],
+         "demo: result.yml: LicenseClassifications: unknown field `repository`, expected `categories` or "
+         "`categorizations`\n"),
+    ],
+)
+def test_demo_names_a_file_it_cannot_read(tmp_path, name, text, args, error):
+    if text is not None:
+        (tmp_path / name).write_text(text, encoding="utf-8")
+    # The file after it is still read; the status tells of the failure.
+    run = demo(*args, name, str(EXAMPLES / "license-classifications.yml"), cwd=tmp_path)
+    assert run.returncode == 1
+    assert run.stderr == error
+    assert "Traceback" not in run.stdout
+    assert "include-in-notice-file: 2 licenses" in run.stdout
