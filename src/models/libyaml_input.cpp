@@ -134,6 +134,24 @@ std::size_t line_break(std::string_view s, std::size_t at) {
 
 bool json_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Whether `c` is one of `set`.  (Not strchr, which finds a NUL byte in every set.)
+bool one_of(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
+// Whether the bytes before `at` end in a UTF-8 sequence that they do not
+// complete: a lead byte in the last three whose sequence reaches `at` or past
+// (or one that starts no sequence).  libyaml decodes all it is handed but such
+// a sequence, which it keeps until it is handed more; the bytes after the lead
+// byte it has not looked at yet.
+bool incomplete_before(std::string_view s, std::size_t at) {
+    for (std::size_t k = 1; k <= 3 && k <= at; ++k) {
+        const auto b = static_cast<unsigned char>(s[at - k]);
+        if (b < 0xC0) continue;
+        const std::size_t width = b >= 0xF8 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        return width == 0 || width > k;
+    }
+    return false;
+}
+
 // Whether libyaml takes the character at `at` for a blank, a line break or
 // the end of the input.
 bool blankz(std::string_view s, std::size_t at) {
@@ -308,6 +326,12 @@ std::size_t LibyamlInput::fill_piece(char* out, std::size_t size, std::size_t pi
                     inside = true;
                 } else if (!quote_since_) {
                     inside = false;
+                } else if (incomplete_before(input_, consumed_)) {
+                    // The character cannot continue that sequence: libyaml
+                    // fails at its start whatever the character is handed
+                    // over as, and it is handed over as written, with the
+                    // rest of the piece, as libyaml meets such a fault.
+                    inside = false;
                 } else if (n > 0) {
                     resume_piece_ = true;
                     return n;
@@ -428,15 +452,18 @@ std::size_t LibyamlInput::plain_end(std::size_t start, int flow_level, int inden
                 const char c = input_[p.at];
                 // In a flow, libyaml fails at a `:` before one of these; no
                 // token follows.
-                if (c == ':' && flow_level > 0 && p.at + 1 < input_.size() &&
-                    std::strchr(",?[]{}", input_[p.at + 1]) != nullptr)
+                if (c == ':' && flow_level > 0 && p.at + 1 < input_.size() && one_of(input_[p.at + 1], ",?[]{}"))
                     return limit;
-                if ((c == ':' && blankz(p.at + 1)) || (flow_level > 0 && std::strchr(",[]{}", c) != nullptr))
+                if ((c == ':' && blankz(p.at + 1)) || (flow_level > 0 && one_of(c, ",[]{}")))
                     return p.end = p.at;
                 ++p.at;
             }
             if (p.at >= limit) break;
             if (p.at >= input_.size()) return p.end = p.at;
+            // A NUL, which libyaml refuses before it reads this far: no
+            // token follows.  (blankz takes it for the input's end, which
+            // no loop here moves past.)
+            if (input_[p.at] == '\0') return limit;
             p.phase = PlainScan::white;
             p.after_break = false;
         }
@@ -485,7 +512,11 @@ bool LibyamlInput::inside_double_quotes(ScannerPlace scanner) {
     int flow_level = scanner.flow_level;
     auto blankz = [&](std::size_t i) { return models::blankz(input_, i); };
     while (pos < at) {
+        const std::size_t from = pos;
         switch (input_[pos]) {
+            case '\0':
+                // libyaml refuses it before it reads the character.
+                return false;
             case '"': {
                 std::size_t close = quoted_close(pos);
                 if (close >= at) {
@@ -546,11 +577,11 @@ bool LibyamlInput::inside_double_quotes(ScannerPlace scanner) {
                                                input_[pos] == '_' || input_[pos] == '-'))
                     ++pos;
                 // libyaml fails at an anchor or alias followed by anything else.
-                if (!blankz(pos) && std::strchr("?:,]}%@`", input_[pos]) == nullptr) return false;
+                if (!blankz(pos) && !one_of(input_[pos], "?:,]}%@`")) return false;
                 break;
             case '!':
                 ++pos;
-                while (!blankz(pos) && !(flow_level > 0 && input_[pos] == ',')) ++pos;
+                while (pos < at && !blankz(pos) && !(flow_level > 0 && input_[pos] == ',')) ++pos;
                 break;
             case '|':
             case '>':
@@ -580,6 +611,9 @@ bool LibyamlInput::inside_double_quotes(ScannerPlace scanner) {
         }
         line_start = false;
         pos = skip_gap(pos, line_start, at);
+        // Each token found moves on; where none does, the bytes are none
+        // that libyaml reads, and the character is handed over as written.
+        if (pos <= from) return false;
     }
     return false;
 }

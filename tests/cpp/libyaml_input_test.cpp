@@ -4,9 +4,15 @@
 // a JSON string holds raw and libyaml reads otherwise: themselves in a
 // double-quoted scalar, as they always were everywhere else.  Tabs around a
 // JSON text.  Every position that of the text as written.
+#include <signal.h>
+#include <unistd.h>
+#include <yaml.h>
+
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "models/json_value.hpp"
 #include "models/libyaml_input.hpp"
 #include "models/ort/license_classifications.hpp"
 #include "test_util.hpp"
@@ -373,6 +379,130 @@ TEST(LibyamlInput, TabsAroundAJsonText) {
          "found character that cannot start any token at line 2 column 1, while scanning for the next token"},
     };
     for (const auto& [input, error] : others) EXPECT_EQ(read_error<Texts>(input), error) << input;
+}
+
+// What libyaml's reader refuses in `text` as written, before byte `before`,
+// as the reader gives it; "" when nothing.
+std::string refused_before(std::string_view text, std::size_t before) {
+    yaml_parser_t parser;
+    if (!yaml_parser_initialize(&parser)) return "no parser";
+    yaml_parser_set_encoding(&parser, YAML_UTF8_ENCODING);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    std::string refused;
+    for (;;) {
+        yaml_event_t event;
+        if (!yaml_parser_parse(&parser, &event)) {
+            if (parser.error == YAML_READER_ERROR && parser.problem_offset < before)
+                refused = ReadError::libyaml(parser.problem, parser.problem_offset, {}, nullptr, {}).text();
+            break;
+        }
+        const bool end = event.type == YAML_STREAM_END_EVENT;
+        yaml_event_delete(&event);
+        if (end) break;
+    }
+    yaml_parser_delete(&parser);
+    return refused;
+}
+
+// A read that never ends fails the test with its input, rather than hanging
+// the suite: the alarm's handler writes the case and ends the process.
+char stalled_case[512];
+void on_stall(int) {
+    const char intro[] = "\nstalled reading: ";
+    (void)!write(2, intro, sizeof intro - 1);
+    (void)!write(2, stalled_case, std::strlen(stalled_case));
+    (void)!write(2, "\n", 1);
+    _exit(1);
+}
+
+// An ordinary character of as many bytes as `c`, and with the same first byte
+// but for DEL.
+std::string ordinary_like(const std::string& c) {
+    switch (c.size()) {
+        case 1: return "x";
+        case 2: return "\xC2\xA0";
+        default: return c.substr(0, 2) + (c[0] == '\xE2' ? "\x80" : "\xBD");
+    }
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// Every byte value, and each lead byte followed by NUL, right before each
+// character that must be placed, in every kind of place where the input is
+// scanned to place it: every read ends.  Where libyaml refuses those bytes,
+// the character is not placed but handed over as written, and the error is
+// libyaml's own for the text as written; elsewhere no byte is refused that
+// libyaml takes as written.
+TEST(LibyamlInput, AnyBytesBeforeACharacterToPlace) {
+    // @ stands for the bytes and the character; a `"` before each.
+    const std::string places[] = {
+        // Plain scalars, with and without a quote inside.
+        "q: \"x\"\nk: a@ z", "k: a\"@ z", "k: a\"b'@ z", "k: a \"b\" c@", "k: a\"\n  b@ z",
+        // Quoted scalars, and after a closed double-quoted one.
+        "q: \"x\"\nk: 'a@ z'", "k: '\"a@ z'", "k: \"a@ z\"", "{\"k\": \"@\"}", "k: \"a\"@ z",
+        "k: \"a\" @ z", "k: \"a\"\n@ z", "k: [\"a\"@]",
+        // Block scalars and comments.
+        "k: |\n  \"a@ z\n", "k: >-\n  \"a\n  @ z\n", "# \"a@ z\nk: v", "k: \"a\" # @ z",
+        // Flow collections and keys.
+        "k: [\"a\", b@ c]", "k: {\"a\": b@ c}", "{a \"@", "[a \"x@", "{\"k@\": v}", "\"a\": x\n\"b@\": y",
+        "? \"a@\"\n: v", "k: [\"a\", ? b@ c]",
+        // Anchors, tags and directives.
+        "k: &a@ \"x\"", "k: &a \"x\"\nj: *a@", "k: !!str\"@ x", "k: !!str \"a@\"", "k: !t@ \"x\"",
+        "%TAG !t! tag:x\"@\n--- k: v", "%YAML 1.1\n# \"\n--- \"a@\"",
+        // The first line after a document marker.
+        "--- # \"\n@ k: v", "---\n\"k@\": v", "--- \"a\"\n@", "\"a\"\n---\n@",
+    };
+    std::vector<std::string> bytes;
+    for (int b = 0; b < 256; ++b) bytes.emplace_back(1, static_cast<char>(b));
+    for (int b = 0xC0; b < 256; ++b) bytes.push_back(std::string(1, static_cast<char>(b)) + '\0');
+    for (const char* more : {"\xE2\x80", "\xF0\x9F\x98", "\xF0\x9F\x00", "\xE2\x00\x00", "\xF2\x00\n"})
+        bytes.emplace_back(more);
+
+    struct sigaction stall {};
+    stall.sa_handler = on_stall;
+    struct sigaction before {};
+    sigaction(SIGALRM, &stall, &before);
+    for (const std::string& place : places) {
+        const std::size_t at = place.find('@');
+        for (const std::string& c : specials) {
+            for (const std::string& b : bytes) {
+                const std::string input = place.substr(0, at) + b + c + place.substr(at + 1);
+                std::snprintf(stalled_case, sizeof stalled_case, "%s", escaped(input).c_str());
+                alarm(10);
+                const std::string error = read_error<JsonValue>(input);
+                alarm(0);
+                // DEL is itself a character to place.
+                if (b != "\x7F" && !refused_before(input, at + b.size()).empty()) {
+                    // As the text reads with an ordinary character of as many
+                    // bytes, and the same first byte, in its place: handed over
+                    // as written, in whole pieces.
+                    const std::string ordinary = place.substr(0, at) + b + ordinary_like(c) + place.substr(at + 1);
+                    EXPECT_EQ(error, read_error<JsonValue>(ordinary)) << escaped(input);
+                } else {
+                    // Nothing that libyaml takes as written is refused: a
+                    // refused character is one placed (DEL, which may be b).
+                    const std::size_t position = error.find(" at position ");
+                    if (position != std::string::npos) {
+                        EXPECT_GE(std::stoul(error.substr(position + 13)), b == "\x7F" ? at : at + b.size())
+                            << escaped(input);
+                    }
+                }
+            }
+        }
+    }
+    sigaction(SIGALRM, &before, nullptr);
 }
 
 }  // namespace
