@@ -27,7 +27,10 @@
 //   tokens up to the character are found by libyaml's rules: it is inside a
 //   double-quoted scalar when one of them starts with `"` and no `"` of its
 //   own closes it before.  Once one is found inside, the rest of that scalar
-//   is known without asking, and so is everything up to the next `"`.
+//   is known without asking, and so is everything up to the next `"`.  Bytes
+//   that libyaml refuses before the character (a NUL, a UTF-8 sequence that
+//   they do not complete) place nothing: the character is handed over as
+//   written, and libyaml fails at them as it does without the rewrites.
 //
 // - In a JSON text, a tab in the white space before or after the top-level
 //   object or array is white space; libyaml refuses a tab there, at the start
