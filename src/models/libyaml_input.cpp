@@ -460,9 +460,9 @@ std::size_t LibyamlInput::plain_end(std::size_t start, int flow_level, int inden
             }
             if (p.at >= limit) break;
             if (p.at >= input_.size()) return p.end = p.at;
-            // A NUL, which libyaml refuses before it reads this far: no
-            // token follows.  (blankz takes it for the input's end, which
-            // no loop here moves past.)
+            // A NUL, which libyaml refuses before it reads this far, here
+            // or where a token would start: no token follows.  (blankz takes
+            // it for the input's end, which no loop here moves past.)
             if (input_[p.at] == '\0') return limit;
             p.phase = PlainScan::white;
             p.after_break = false;
@@ -514,9 +514,6 @@ bool LibyamlInput::inside_double_quotes(ScannerPlace scanner) {
     while (pos < at) {
         const std::size_t from = pos;
         switch (input_[pos]) {
-            case '\0':
-                // libyaml refuses it before it reads the character.
-                return false;
             case '"': {
                 std::size_t close = quoted_close(pos);
                 if (close >= at) {
