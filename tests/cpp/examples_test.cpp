@@ -34,7 +34,7 @@ TEST(Examples, Result) {
     ASSERT_TRUE(r.analyzer && r.analyzer->result && r.scanner && r.advisor && r.evaluator);
     const AnalyzerResult& analyzed = *r.analyzer->result;
     EXPECT_EQ(analyzed.projects.size(), 2u);
-    EXPECT_EQ(analyzed.packages.size(), 5u);
+    EXPECT_EQ(analyzed.packages.size(), 6u);
     EXPECT_EQ(analyzed.dependency_graphs.size(), 1u);
     ASSERT_TRUE(r.scanner->scan_results);
     std::size_t licenses = 0, copyrights = 0;
@@ -42,9 +42,9 @@ TEST(Examples, Result) {
         licenses += scan.summary.licenses.size();
         copyrights += scan.summary.copyrights.size();
     }
-    EXPECT_EQ(r.scanner->scan_results->size(), 3u);
-    EXPECT_EQ(licenses, 5u);
-    EXPECT_EQ(copyrights, 3u);
+    EXPECT_EQ(r.scanner->scan_results->size(), 4u);
+    EXPECT_EQ(licenses, 7u);
+    EXPECT_EQ(copyrights, 5u);
     ASSERT_EQ(r.advisor->results.size(), 1u);
     EXPECT_EQ(r.evaluator->violations.size(), 1u);
     reads_back(r, "result.yml");

@@ -26,10 +26,12 @@ FILES = {
     "repository-configuration.yml": RepositoryConfiguration,
     "license-classifications.yml": LicenseClassifications,
 }
+# Example programs, each with tests of its own.
+PROGRAMS = ["navigate.py"]
 
 
 def test_every_example_is_listed():
-    assert sorted(p.name for p in EXAMPLES.iterdir()) == sorted(FILES)
+    assert sorted(p.name for p in EXAMPLES.iterdir() if p.is_file()) == sorted([*FILES, *PROGRAMS])
 
 
 @pytest.mark.parametrize("name, root", FILES.items())
@@ -49,7 +51,7 @@ def test_the_result_names_only_packages_it_has():
     analyzed = result.analyzer.result
     projects = {project.id for project in analyzed.projects}
     packages = {package.id for package in analyzed.packages}
-    assert len(projects) == 2 and len(packages) == 5
+    assert len(projects) == 2 and len(packages) == 6
 
     def references(refs):
         for ref in refs:
@@ -92,8 +94,8 @@ def test_demo_summarises_each_example(tmp_path):
         f"examples/{name} ({root.__name__})" for name, root in FILES.items()]
     assert demo(cwd=tmp_path).stdout == out.replace("examples/", f"{EXAMPLES}/")
     for line in [
-        "  analyzer: 2 projects, 5 packages, 1 issue\n",
-        "  scanner: 3 scan results, 5 license findings, 3 copyright findings, 1 issue\n",
+        "  analyzer: 2 projects, 6 packages, 1 issue\n",
+        "  scanner: 4 scan results, 7 license findings, 5 copyright findings, 1 issue\n",
         "  advisor: 1 package advised, 1 vulnerability\n",
         "  evaluator: 1 rule violation\n",
         "  excludes: 2 paths, 2 scopes\n",
@@ -245,6 +247,7 @@ def test_the_readme_example_runs_through_scripts_python(tmp_path):
         "Maven:org.example.json:tiny-json:0.9.4 MIT\n"
         "Maven:org.example.test:checkmate:5.0.0 Eclipse Public License v2.0\n"
         "NPM::colour-names:2.3.0 MIT OR Apache-2.0\n"
-        "NPM::left-fold:1.0.2 ISC\n",
+        "NPM::left-fold:1.0.2 ISC\n"
+        "NPM::hex-rgb:1.1.0 MIT\n",
         "<class 'brindle.ort.OrtResult'>\n",
     ]
