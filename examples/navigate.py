@@ -1,0 +1,265 @@
+"""Walks a result: what each project's scopes depend on directly, who
+depends on a package, and the license and copyright findings of its source.
+
+    scripts/sid scripts/python examples/navigate.py RESULT [ID]
+
+With RESULT alone it prints each project's scopes with their direct
+dependencies.  With an ID it prints who depends on that id directly, and the
+license and copyright findings of the package's scan results with their
+paths.
+
+The three functions below use nothing but brindle.ort and the standard
+library: copy them into code of your own.  Each indexes what it needs once,
+so its cost grows with the result, not with the result times its packages.
+"""
+
+import functools
+import sys
+
+from brindle.ort import ArtifactProvenance, OrtResult, RepositoryProvenance
+
+
+def direct_dependencies(result):
+    """Returns a dict from (project id, scope name) to the list of ids that
+    the scope depends on directly: every scope of every project of the
+    analyzer result, projects in file order and scopes in the project's
+    order, the ids of each list in file order, each once; an empty scope
+    gives [], a result without an analyzer result {}.
+
+    A project whose `scopes` hold something uses them (the tree form of
+    older results): the ids of a scope's package references.  Otherwise its
+    scopes are its `scope_names`, found in the dependency graphs (the graph
+    form): the key of a scope is the project's id without its type, a colon
+    and the scope name (`namespace:name:version:scope`), and the graph of
+    the project's type wins where two hold the key.  Each root of the key
+    names a package by its index in the graph's `packages`, whether or not
+    a node stands for it; a root whose index names no package is left out,
+    and a key that no graph holds gives [].
+    """
+    analyzed = result.analyzer.result if result.analyzer else None
+    if analyzed is None:
+        return {}
+    # Every scope key of every graph, once, with the graphs that hold it.
+    keys = {}
+    for manager, graph in analyzed.dependency_graphs.items():
+        for key, roots in graph.scopes.items():
+            keys.setdefault(key, []).append((manager, graph.packages, roots))
+    direct = {}
+    for project in analyzed.projects:
+        if project.scopes:
+            for scope in project.scopes:
+                direct[project.id, scope.name] = list(dict.fromkeys(ref.id for ref in scope.dependencies))
+            continue
+        type_, _, coordinates = project.id.partition(":")
+        for name in project.scope_names or ():
+            held = keys.get(f"{coordinates}:{name}", [])
+            own = [entry for entry in held if entry[0] == type_]
+            ids = []
+            if held:
+                _, packages, roots = (own or held)[0]
+                ids = [packages[root.root] for root in roots if 0 <= root.root < len(packages)]
+            direct[project.id, name] = list(dict.fromkeys(ids))
+    return direct
+
+
+def dependents(result):
+    """Returns a dict from each id that something depends on directly to the
+    sorted list of ids of the projects and packages that depend on it
+    directly, each once; its keys are sorted too.
+
+    What depends on what: a project on the direct dependencies of its scopes
+    (see direct_dependencies); in a dependency graph, the package of an
+    edge's `from` node on that of its `to` node (`from` and `to` index the
+    graph's `nodes`, a node's `pkg` its `packages`), so a package with
+    several nodes (fragments) depends on what any of them leads to; in a
+    graph's `scope_roots` (an older graph form) and in the package
+    references of a project's `scopes` (the tree form), each reference on
+    those listed in its `dependencies`, at every depth.  An index that names
+    nothing is left out.  Cycles stay as they are: a package can depend on
+    itself.
+    """
+    links = set()
+    for (project, _), ids in direct_dependencies(result).items():
+        links.update((project, id) for id in ids)
+    analyzed = result.analyzer.result if result.analyzer else None
+    if analyzed is not None:
+        for graph in analyzed.dependency_graphs.values():
+            packages = graph.packages
+
+            def package(index):
+                return packages[index] if 0 <= index < len(packages) else None
+
+            nodes = [package(node.pkg) for node in graph.nodes]
+            for edge in graph.edges:
+                # `from` is a Python keyword: the field is read as an item.
+                start, end = edge["from"], edge.to
+                if 0 <= start < len(nodes) and 0 <= end < len(nodes):
+                    links.add((nodes[start], nodes[end]))
+            stack = list(graph.scope_roots)
+            while stack:
+                ref = stack.pop()
+                for child in ref.dependencies:
+                    links.add((package(ref.pkg), package(child.pkg)))
+                    stack.append(child)
+        for project in analyzed.projects:
+            stack = [ref for scope in project.scopes for ref in scope.dependencies]
+            while stack:
+                ref = stack.pop()
+                for child in ref.dependencies:
+                    links.add((ref.id, child.id))
+                    stack.append(child)
+    found = {}
+    for dependent, dependency in links:
+        if dependent is not None and dependency is not None:
+            found.setdefault(dependency, []).append(dependent)
+    return {id: sorted(found[id]) for id in sorted(found)}
+
+
+def scan_findings(result, package_id):
+    """Returns (licenses, copyrights): two lists of (path, finding) pairs,
+    `finding` the result's own LicenseFinding or CopyrightFinding and `path`
+    where it stands in the package's source tree.  Both are empty when the
+    result has no scanner run, or its `provenances` have no entry for the id
+    or one without a package provenance (its resolution failed).
+
+    The scan results taken:
+    - for a repository provenance, those of a repository provenance with the
+      same vcs `type` and `url` (as written) and the same
+      `resolved_revision`, whose vcs `path` is empty or the package's own;
+    - for an artifact provenance, those whose `source_artifact` equals it
+      (url and hash);
+    - for each of the entry's `sub_repositories` (a path mapped to vcs info),
+      those of that repository at the vcs info's `revision`, matched as
+      above; their findings stand at the sub-repository's path, `/` and
+      their own path.
+    Of all these findings those at or under the package's vcs path are
+    kept: all of them when it is empty, otherwise the path itself and what
+    lies below it.  Findings come in the order of the scan results, the
+    package's own first, then those of the sub-repositories in their order.
+    """
+    entries, repositories, artifacts = scan_index(result)
+    entry = entries.get(package_id)
+    licenses, copyrights = [], []
+    provenance = entry.package_provenance if entry is not None else None
+    if provenance is None:
+        return licenses, copyrights
+    scans = []  # (what goes before a finding's path, scan result)
+    under = ""
+    if isinstance(provenance, RepositoryProvenance):
+        vcs = provenance.vcs_info
+        under = vcs.path.rstrip("/")
+        scans += [("", scan) for scan in repository_scans(repositories, vcs, provenance.resolved_revision)]
+    elif isinstance(provenance, ArtifactProvenance):
+        scans += [("", scan) for scan in artifacts.get(artifact_key(provenance.source_artifact), [])]
+    for path, vcs in entry.sub_repositories.items():
+        scans += [(path.rstrip("/") + "/", scan) for scan in repository_scans(repositories, vcs, vcs.revision)]
+    for prefix, scan in scans:
+        for found, findings in ((licenses, scan.summary.licenses), (copyrights, scan.summary.copyrights)):
+            for finding in findings:
+                path = prefix + finding.location.path
+                if not under or path == under or path.startswith(under + "/"):
+                    found.append((path, finding))
+    return licenses, copyrights
+
+
+@functools.lru_cache(maxsize=1)
+def scan_index(result):
+    """What scan_findings looks up, indexed once per result (the model does
+    not change): the scanner's entries by id, and its scan results by
+    repository (type, url, resolved revision) and by source artifact.  The
+    last result asked about is kept with its index; scan_index.cache_clear()
+    lets go of it."""
+    entries, repositories, artifacts = {}, {}, {}
+    scanner = result.scanner
+    if scanner is None:
+        return entries, repositories, artifacts
+    entries = {entry.id: entry for entry in scanner.provenances}
+    for scan in scanner.scan_results or ():
+        provenance = scan.provenance
+        if isinstance(provenance, RepositoryProvenance):
+            vcs = provenance.vcs_info
+            key = (vcs.type, vcs.url, provenance.resolved_revision)
+            repositories.setdefault(key, []).append((vcs.path, scan))
+        elif isinstance(provenance, ArtifactProvenance):
+            artifacts.setdefault(artifact_key(provenance.source_artifact), []).append(scan)
+    return entries, repositories, artifacts
+
+
+def repository_scans(repositories, vcs, revision):
+    return [scan for path, scan in repositories.get((vcs.type, vcs.url, revision), []) if path in ("", vcs.path)]
+
+
+def artifact_key(artifact):
+    return artifact.url, artifact.hash.value, artifact.hash.algorithm
+
+
+# ---------------------------------------------------------------- printing
+
+def print_scopes(result):
+    by_project = {}
+    for (project, scope), ids in direct_dependencies(result).items():
+        by_project.setdefault(project, []).append((scope, ids))
+    analyzed = result.analyzer.result if result.analyzer else None
+    if analyzed is None:
+        print("(no analyzer result)")
+        return
+    for project in analyzed.projects:
+        print(project.id)
+        scopes = by_project.get(project.id, [])
+        if not scopes:
+            print("  (no scopes)")
+        for scope, ids in scopes:
+            print(f"  {scope}" if ids else f"  {scope} (no direct dependencies)")
+            for id in ids:
+                print(f"    {id}")
+
+
+def print_package(result, package_id):
+    print(package_id)
+    print("  depended on directly by:")
+    for id in dependents(result).get(package_id, []) or ["(nothing)"]:
+        print(f"    {id}")
+    licenses, copyrights = scan_findings(result, package_id)
+    for title, found, text in (("license findings", licenses, lambda finding: finding.license),
+                               ("copyright findings", copyrights, lambda finding: finding.statement)):
+        print(f"  {title}:")
+        if not found:
+            print("    (none)")
+        for path, finding in found:
+            print(f"    {path}:{finding.location.start_line}-{finding.location.end_line} {text(finding)}")
+
+
+def known_ids(result):
+    ids = set()
+    analyzed = result.analyzer.result if result.analyzer else None
+    if analyzed is not None:
+        ids.update(project.id for project in analyzed.projects)
+        ids.update(package.id for package in analyzed.packages)
+    if result.scanner is not None:
+        ids.update(entry.id for entry in result.scanner.provenances)
+    return ids
+
+
+def main(argv):
+    if len(argv) not in (1, 2):
+        print("usage: navigate.py RESULT [ID]", file=sys.stderr)
+        return 2
+    path = argv[0]
+    try:
+        result = OrtResult.from_yaml_file(path)
+    except (OSError, ValueError) as error:
+        print(f"navigate: {path}: {error}", file=sys.stderr)
+        return 1
+    if len(argv) == 1:
+        print_scopes(result)
+        return 0
+    package_id = argv[1]
+    if package_id not in known_ids(result):
+        print(f"navigate: {path}: no project or package has the id {package_id}", file=sys.stderr)
+        return 1
+    print_package(result, package_id)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
