@@ -34,6 +34,12 @@ examples/result.yml and on the result itself), and of a missing attribute
 read with a default, next to the same miss on a plain class whose
 __getattr__ raises AttributeError; printed as ratios of the medians.
 
+Last, the walking part (its label "navigate example"): in one fresh process,
+the functions of examples/navigate.py on the generated 20 MB result, as
+ratios to reading it (from_yaml_file, and the first attribute, which builds
+the tree they walk): direct_dependencies() with dependents(), and
+scan_findings() of every package the scanner lists.
+
 Usage (inside the root, with the package installed):
     python3 bench/bench.py BRINDLE_BENCH_PROGRAM [--large] [--only TEXT] [FILE...]
 """
@@ -310,6 +316,45 @@ def attribute_worker(a):
     medians = {name: statistics.median(s) for name, s in samples.items()}
     empty = medians.pop("empty")
     print(json.dumps({"rounds": rounds, "ns": {name: (m - empty) * 1e9 for name, m in medians.items()}}))
+
+
+# ---------------------------------------------------------------- worker: walking a result
+
+NAVIGATE_LABEL = "navigate example"
+NAVIGATE_MB = 20
+NAVIGATE_GOAL = 1.0  # direct_dependencies() with dependents(), over reading
+NAVIGATE_RUNS = 3
+
+
+def navigate_worker(a):
+    """Best seconds of each step over NAVIGATE_RUNS fresh reads of the file."""
+    import runpy
+
+    from brindle import ort
+
+    names = runpy.run_path(os.path.join(CLONE, "examples", "navigate.py"), run_name="navigate")
+    best = {}
+    for _ in range(NAVIGATE_RUNS):
+        names["scan_index"].cache_clear()
+        gc.collect()
+        t0 = time.perf_counter()
+        result = ort.OrtResult.from_yaml_file(a.path)
+        result.analyzer  # builds the tree
+        t1 = time.perf_counter()
+        names["direct_dependencies"](result)
+        names["dependents"](result)
+        t2 = time.perf_counter()
+        ids = [entry.id for entry in result.scanner.provenances]
+        found = 0
+        for id in ids:
+            licenses, copyrights = names["scan_findings"](result, id)
+            found += len(licenses) + len(copyrights)
+        t3 = time.perf_counter()
+        for key, t in (("read", t1 - t0), ("dependencies", t2 - t1), ("findings", t3 - t2)):
+            best[key] = min(best.get(key, math.inf), t)
+        names["scan_index"].cache_clear()
+        del result
+    print(json.dumps({"seconds": best, "packages": len(ids), "found": found}))
 
 
 # ---------------------------------------------------------------- inputs
@@ -608,6 +653,23 @@ def attribute_part(a):
         print(f"  {mine:28} {ns[mine]:8.1f}   {other:30} {ns[other]:8.1f}   ratio {ratio:5.2f}{star}")
 
 
+def navigate_part(a):
+    path, _ = generated(a, f"result-{NAVIGATE_MB}mb", ["--mb", str(NAVIGATE_MB), "--seed", "1"])
+    w = run_worker(a, ["--navigate", "--path", path])
+    print()
+    if "seconds" not in w:
+        print(f"ERROR {NAVIGATE_LABEL}: {w.get('error', 'no figures')}")
+        return
+    s = w["seconds"]
+    ratio = s["dependencies"] / s["read"]
+    star = "*" if ratio > NAVIGATE_GOAL else ""
+    print(f"examples/navigate.py on the generated {NAVIGATE_MB} MB result, best of {NAVIGATE_RUNS}, over reading it "
+          f"with its tree ({s['read']:.2f} s; goal: the dependencies <= {NAVIGATE_GOAL}):")
+    print(f"  direct_dependencies() + dependents() {ratio:6.3f}{star}")
+    print(f"  scan_findings() of {w['packages']:,} packages   {s['findings'] / s['read']:6.3f}   "
+          f"({w['found']:,} findings)")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("files", nargs="*", metavar="BRINDLE_BENCH_PROGRAM [FILE]",
@@ -631,8 +693,11 @@ def main():
     ap.add_argument("--one-key", help=argparse.SUPPRESS)
     ap.add_argument("--floor-path", help=argparse.SUPPRESS)
     ap.add_argument("--attribute", action="store_true", help=argparse.SUPPRESS)
+    ap.add_argument("--navigate", action="store_true", help=argparse.SUPPRESS)
     a = ap.parse_args()
     if a.worker:
+        if a.navigate:
+            return navigate_worker(a)
         return attribute_worker(a) if a.attribute else worker(a)
     if not a.files:
         ap.error("the benchmark program is needed")
@@ -641,10 +706,13 @@ def main():
 
     rows = inputs(a)
     attributes = not a.files and (not a.only or any(o in ATTRIBUTE_LABEL for o in a.only))
+    walking = not a.files and (not a.only or any(o in NAVIGATE_LABEL for o in a.only))
     if rows:
         table(a, rows)
     if attributes:
         attribute_part(a)
+    if walking:
+        navigate_part(a)
 
 
 def table(a, rows):
