@@ -8,11 +8,16 @@ dependencies.  With an ID it prints who depends on that id directly, and the
 license and copyright findings of the package's scan results with their
 paths.
 
-The three functions below use nothing but brindle.ort and the standard
-library: copy them into code of your own.  Each indexes what it needs once,
-so its cost grows with the result, not with the result times its packages.
+The three functions direct_dependencies(), dependents() and
+scan_findings(), with the helpers below them up to the printing, use nothing
+but brindle.ort and the standard library: copy them into code of your own.
+They index what they need once, so that their cost grows with the result,
+not with the result times its packages.
 """
 
+import argparse
+import bisect
+import collections
 import functools
 import sys
 
@@ -30,8 +35,9 @@ def direct_dependencies(result):
     older results): the ids of a scope's package references.  Otherwise its
     scopes are its `scope_names`, found in the dependency graphs (the graph
     form): the key of a scope is the project's id without its type, a colon
-    and the scope name (`namespace:name:version:scope`), and the graph of
-    the project's type wins where two hold the key.  Each root of the key
+    and the scope name (`namespace:name:version:scope`); where graphs of
+    several names hold the key, the one named after the project's type wins,
+    or else the first.  Each root of the key
     names a package by its index in the graph's `packages`, whether or not
     a node stands for it; a root whose index names no package is left out,
     and a key that no graph holds gives [].
@@ -78,9 +84,10 @@ def dependents(result):
     nothing is left out.  Cycles stay as they are: a package can depend on
     itself.
     """
-    links = set()
+    found = collections.defaultdict(set)  # id -> the ids that depend on it
     for (project, _), ids in direct_dependencies(result).items():
-        links.update((project, id) for id in ids)
+        for id in ids:
+            found[id].add(project)
     analyzed = result.analyzer.result if result.analyzer else None
     if analyzed is not None:
         for graph in analyzed.dependency_graphs.values():
@@ -90,28 +97,30 @@ def dependents(result):
                 return packages[index] if 0 <= index < len(packages) else None
 
             nodes = [package(node.pkg) for node in graph.nodes]
+            count = len(nodes)
             for edge in graph.edges:
                 # `from` is a Python keyword: the field is read as an item.
-                start, end = edge["from"], edge.to
-                if 0 <= start < len(nodes) and 0 <= end < len(nodes):
-                    links.add((nodes[start], nodes[end]))
+                start, end = edge["from"], edge["to"]
+                if 0 <= start < count and 0 <= end < count:
+                    dependent, dependency = nodes[start], nodes[end]
+                    if dependent is not None and dependency is not None:
+                        found[dependency].add(dependent)
             stack = list(graph.scope_roots)
             while stack:
                 ref = stack.pop()
+                dependent = package(ref.pkg)
                 for child in ref.dependencies:
-                    links.add((package(ref.pkg), package(child.pkg)))
+                    dependency = package(child.pkg)
+                    if dependent is not None and dependency is not None:
+                        found[dependency].add(dependent)
                     stack.append(child)
         for project in analyzed.projects:
             stack = [ref for scope in project.scopes for ref in scope.dependencies]
             while stack:
                 ref = stack.pop()
                 for child in ref.dependencies:
-                    links.add((ref.id, child.id))
+                    found[child.id].add(ref.id)
                     stack.append(child)
-    found = {}
-    for dependent, dependency in links:
-        if dependent is not None and dependency is not None:
-            found.setdefault(dependency, []).append(dependent)
     return {id: sorted(found[id]) for id in sorted(found)}
 
 
@@ -136,6 +145,10 @@ def scan_findings(result, package_id):
     kept: all of them when it is empty, otherwise the path itself and what
     lies below it.  Findings come in the order of the scan results, the
     package's own first, then those of the sub-repositories in their order.
+
+    The scan results are indexed on the first call for a result, and the
+    last result asked about is kept with its index until another is asked
+    about or scan_index.cache_clear() is called.
     """
     entries, repositories, artifacts = scan_index(result)
     entry = entries.get(package_id)
@@ -143,7 +156,7 @@ def scan_findings(result, package_id):
     provenance = entry.package_provenance if entry is not None else None
     if provenance is None:
         return licenses, copyrights
-    scans = []  # (what goes before a finding's path, scan result)
+    scans = []  # (what goes before a finding's path, the scan's findings)
     under = ""
     if isinstance(provenance, RepositoryProvenance):
         vcs = provenance.vcs_info
@@ -153,22 +166,27 @@ def scan_findings(result, package_id):
         scans += [("", scan) for scan in artifacts.get(artifact_key(provenance.source_artifact), [])]
     for path, vcs in entry.sub_repositories.items():
         scans += [(path.rstrip("/") + "/", scan) for scan in repository_scans(repositories, vcs, vcs.revision)]
-    for prefix, scan in scans:
-        for found, findings in ((licenses, scan.summary.licenses), (copyrights, scan.summary.copyrights)):
-            for finding in findings:
-                path = prefix + finding.location.path
-                if not under or path == under or path.startswith(under + "/"):
-                    found.append((path, finding))
+    for prefix, (licenses_by_path, copyrights_by_path) in scans:
+        # The package's path within this scan's paths: all of a
+        # sub-repository under the package's path counts, of one that holds
+        # it what lies under the rest of the path, of any other nothing.
+        if not under or prefix.startswith(under + "/"):
+            inside = ""
+        elif under.startswith(prefix):
+            inside = under[len(prefix):]
+        else:
+            continue
+        for found, by_path in ((licenses, licenses_by_path), (copyrights, copyrights_by_path)):
+            found += [(prefix + finding.location.path, finding) for finding in at_or_under(by_path, inside)]
     return licenses, copyrights
 
 
 @functools.lru_cache(maxsize=1)
 def scan_index(result):
     """What scan_findings looks up, indexed once per result (the model does
-    not change): the scanner's entries by id, and its scan results by
-    repository (type, url, resolved revision) and by source artifact.  The
-    last result asked about is kept with its index; scan_index.cache_clear()
-    lets go of it."""
+    not change): the scanner's entries by id, and the findings of its scan
+    results by repository (type, url, resolved revision) and by source
+    artifact, each scan's license and copyright findings by path."""
     entries, repositories, artifacts = {}, {}, {}
     scanner = result.scanner
     if scanner is None:
@@ -176,17 +194,40 @@ def scan_index(result):
     entries = {entry.id: entry for entry in scanner.provenances}
     for scan in scanner.scan_results or ():
         provenance = scan.provenance
+        found = (by_path(scan.summary.licenses), by_path(scan.summary.copyrights))
         if isinstance(provenance, RepositoryProvenance):
             vcs = provenance.vcs_info
             key = (vcs.type, vcs.url, provenance.resolved_revision)
-            repositories.setdefault(key, []).append((vcs.path, scan))
+            repositories.setdefault(key, []).append((vcs.path, found))
         elif isinstance(provenance, ArtifactProvenance):
-            artifacts.setdefault(artifact_key(provenance.source_artifact), []).append(scan)
+            artifacts.setdefault(artifact_key(provenance.source_artifact), []).append(found)
     return entries, repositories, artifacts
 
 
+def by_path(findings):
+    """The findings with their paths in sorted order and the place of each
+    in the list, so that those at or under a path are found without a look
+    at the others."""
+    order = sorted(range(len(findings)), key=lambda i: findings[i].location.path)
+    return [findings[i].location.path for i in order], order, findings
+
+
+def at_or_under(indexed, path):
+    """The findings of by_path() at the path or below it, in their own
+    order; all of them for the empty path."""
+    paths, order, findings = indexed
+    if not path:
+        return list(findings)
+    places = order[bisect.bisect_left(paths, path):bisect.bisect_right(paths, path)]
+    # Those below it sort from path + "/" to path + "0" ("0" follows "/").
+    places += order[bisect.bisect_left(paths, path + "/"):bisect.bisect_left(paths, path + "0")]
+    return [findings[i] for i in sorted(places)]
+
+
 def repository_scans(repositories, vcs, revision):
-    return [scan for path, scan in repositories.get((vcs.type, vcs.url, revision), []) if path in ("", vcs.path)]
+    """The findings of the scan results of the repository at the revision
+    whose vcs path is empty or that of `vcs`."""
+    return [found for path, found in repositories.get((vcs.type, vcs.url, revision), []) if path in ("", vcs.path)]
 
 
 def artifact_key(artifact):
@@ -214,10 +255,10 @@ def print_scopes(result):
                 print(f"    {id}")
 
 
-def print_package(result, package_id):
+def print_package(result, package_id, depending):
     print(package_id)
     print("  depended on directly by:")
-    for id in dependents(result).get(package_id, []) or ["(nothing)"]:
+    for id in depending.get(package_id, []) or ["(nothing)"]:
         print(f"    {id}")
     licenses, copyrights = scan_findings(result, package_id)
     for title, found, text in (("license findings", licenses, lambda finding: finding.license),
@@ -229,8 +270,13 @@ def print_package(result, package_id):
             print(f"    {path}:{finding.location.start_line}-{finding.location.end_line} {text(finding)}")
 
 
-def known_ids(result):
-    ids = set()
+def known_ids(result, depending):
+    """The ids that the result holds: of its projects and packages, those
+    named in its dependencies (a graph can name ids that its packages lack)
+    and those the scanner lists."""
+    ids = set(depending)
+    for dependents_of_one in depending.values():
+        ids.update(dependents_of_one)
     analyzed = result.analyzer.result if result.analyzer else None
     if analyzed is not None:
         ids.update(project.id for project in analyzed.projects)
@@ -240,26 +286,29 @@ def known_ids(result):
     return ids
 
 
-def main(argv):
-    if len(argv) not in (1, 2):
-        print("usage: navigate.py RESULT [ID]", file=sys.stderr)
-        return 2
-    path = argv[0]
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        prog="navigate", description="Prints what each project's scopes depend on directly, or who depends "
+                                     "on a package and the license and copyright findings of its source.")
+    parser.add_argument("result", metavar="RESULT", help="a result file, YAML or JSON")
+    parser.add_argument("id", metavar="ID", nargs="?",
+                        help="the id of a package or project: type:namespace:name:version")
+    args = parser.parse_args(argv)
     try:
-        result = OrtResult.from_yaml_file(path)
+        result = OrtResult.from_yaml_file(args.result)
     except (OSError, ValueError) as error:
-        print(f"navigate: {path}: {error}", file=sys.stderr)
+        print(f"navigate: {args.result}: {error}", file=sys.stderr)
         return 1
-    if len(argv) == 1:
+    if args.id is None:
         print_scopes(result)
         return 0
-    package_id = argv[1]
-    if package_id not in known_ids(result):
-        print(f"navigate: {path}: no project or package has the id {package_id}", file=sys.stderr)
+    depending = dependents(result)
+    if args.id not in known_ids(result, depending):
+        print(f"navigate: {args.result}: nothing in it has the id {args.id}", file=sys.stderr)
         return 1
-    print_package(result, package_id)
+    print_package(result, args.id, depending)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main())

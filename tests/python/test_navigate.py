@@ -54,9 +54,9 @@ def test_the_example_result(example):
     }
     # One repository holds both projects, each under its own path; the web
     # project holds a sub-repository, scanned on its own; two packages come
-    # from source artifacts.
+    # from source artifacts; checkmate's could not be found.
     findings = {id: tuple(places(found) for found in scan_findings(example, id))
-                for id in (SERVER, WEB, TIDES, JSON, COLOURS)}
+                for id in (SERVER, WEB, TIDES, JSON, COLOURS, CHECKMATE)}
     assert findings == {
         SERVER: ([("server/src/main/kotlin/Tides.kt", 1, "Apache-2.0")],
                  [("server/src/main/kotlin/Tides.kt", 1, "Copyright 2026 The Tidepool Authors")]),
@@ -68,6 +68,7 @@ def test_the_example_result(example):
         JSON: ([("org/example/json/Reader.java", 1, "MIT"), ("org/example/json/third_party/strtod.c", 3, "GPL-2.0-only")],
                [("org/example/json/Reader.java", 1, "Copyright (c) 2024 Ada Example")]),
         COLOURS: ([], []),
+        CHECKMATE: ([], []),
     }
     licenses, copyrights = scan_findings(example, SERVER)
     assert type(licenses[0][1]) is LicenseFinding and type(copyrights[0][1]) is CopyrightFinding
@@ -123,11 +124,10 @@ def test_what_the_program_prints():
 
 
 @pytest.mark.parametrize("args, status, error", [
-    (["examples/result.yml", "NPM::nope:1"], 1,
-     "navigate: examples/result.yml: no project or package has the id NPM::nope:1\n"),
+    (["examples/result.yml", "NPM::nope:1"], 1, "navigate: examples/result.yml: nothing in it has the id NPM::nope:1\n"),
     (["examples/missing.yml"], 1, "navigate: examples/missing.yml: No such file or directory"),
     (["examples/repository-configuration.yml"], 1, "navigate: examples/repository-configuration.yml: "),
-    ([], 2, "usage: navigate.py RESULT [ID]\n"),
+    ([], 2, "usage: navigate [-h] RESULT [ID]\n"),
 ])
 def test_what_the_program_cannot_do(args, status, error):
     run = navigate(*args)
@@ -140,7 +140,8 @@ def test_the_readme_commands():
     # these tests already run in).
     readme = (ROOT / "README.md").read_text(encoding="utf-8")
     commands = [line.split() for line in readme.splitlines() if "scripts/python examples/navigate.py" in line]
-    assert len(commands) == 2
+    assert [args for *_, args in (line.partition("examples/navigate.py ") for line in map(" ".join, commands))] == [
+        "examples/result.yml", f"examples/result.yml {WEB}"]
     for sid, python, program, *args in commands:
         assert (sid, python, program) == ("scripts/sid", "scripts/python", "examples/navigate.py")
         run = navigate(*args)
@@ -177,10 +178,14 @@ def graph(packages, scopes, nodes=(), edges=(), scope_roots=()):
                        for key, roots in scopes.items()}}
 
 
-def analyzed(projects, graphs=None):
+def analyzed_text(projects, graphs=None):
     run = {"start_time": "s", "end_time": "e", "environment": ENVIRONMENT, "config": {},
            "result": {"projects": projects, "packages": [], "dependency_graphs": graphs or {}}}
-    return OrtResult.from_yaml_str(json.dumps({"repository": REPOSITORY, "analyzer": run}))
+    return json.dumps({"repository": REPOSITORY, "analyzer": run})
+
+
+def analyzed(projects, graphs=None):
+    return OrtResult.from_yaml_str(analyzed_text(projects, graphs))
 
 
 A, B, C, D = "T::a:1", "T::b:1", "T::c:1", "T::d:1"
@@ -194,7 +199,8 @@ A, B, C, D = "T::a:1", "T::b:1", "T::c:1", "T::d:1"
     # A project that depends on another project, which stands among the
     # graph's packages.
     (analyzed([project("G:n:p:1", scope_names=["s"]), project("G:n:q:1", scope_names=["s"])],
-              {"G": graph(["G:n:q:1", A], {"n:p:1:s": [(0, 0)], "n:q:1:s": [(1, 0)]}, nodes=[(0, 0), (1, 0)])}),
+              {"G": graph(["G:n:q:1", A], {"n:p:1:s": [(0, 0)], "n:q:1:s": [(1, 0)]}, nodes=[(0, 0), (1, 0)],
+                          edges=[(0, 1)])}),
      {("G:n:p:1", "s"): ["G:n:q:1"], ("G:n:q:1", "s"): [A]}, {"G:n:q:1": ["G:n:p:1"], A: ["G:n:q:1"]}),
     # The tree form, which wins over scope names; every depth counts.
     (analyzed([project("T:n:p:1", scopes={"compile": [ref(A, ref(B, ref(C))), ref(B)], "test": []},
@@ -227,6 +233,24 @@ A, B, C, D = "T::a:1", "T::b:1", "T::c:1", "T::d:1"
 def test_dependencies(made, direct, depending):
     assert list(direct_dependencies(made).items()) == list(direct.items())
     assert list(dependents(made).items()) == list(depending.items())
+
+
+def test_what_the_program_prints_of_little(tmp_path):
+    # A scope that no graph holds, a project without scopes, an id that only
+    # a graph names, and a result without an analyzer run.
+    (tmp_path / "little.json").write_text(analyzed_text(
+        [project("G:n:p:1", scope_names=["s"]), project("G:n:q:1")],
+        {"G": graph([A, B], {}, nodes=[(0, 0), (1, 0)], edges=[(0, 1)])}), encoding="utf-8")
+    (tmp_path / "none.json").write_text(json.dumps({"repository": REPOSITORY}), encoding="utf-8")
+    runs = [navigate(str(tmp_path / "little.json")), navigate(str(tmp_path / "little.json"), B),
+            navigate(str(tmp_path / "none.json"))]
+    assert [(run.returncode, run.stderr) for run in runs] == [(0, "")] * 3
+    assert [run.stdout for run in runs] == [
+        "G:n:p:1\n  s (no direct dependencies)\nG:n:q:1\n  (no scopes)\n",
+        f"{B}\n  depended on directly by:\n    {A}\n  license findings:\n    (none)\n"
+        "  copyright findings:\n    (none)\n",
+        "(no analyzer result)\n",
+    ]
 
 
 def repository(url, revision, path="", type="Git"):
@@ -263,6 +287,8 @@ URL, OTHER = "https://git.example.org/a.git", "https://git.example.org/b.git"
      ["lib/a.c"]),
     # A scan result of another path, another revision, or the same
     # repository under another url or type, is not the package's.
+    ({"package_provenance": repository(URL, "r1", "lib")}, [scan(repository(URL, "r1", "lib"), "lib/a.c", "a.c")],
+     ["lib/a.c"]),
     ({"package_provenance": repository(URL, "r1", "lib")}, [scan(repository(URL, "r1", "docs"), "lib/a.c")], []),
     ({"package_provenance": repository(URL, "r1")},
      [scan(repository(URL, "r2"), "a.c"), scan(repository(URL[:-4], "r1"), "b.c"),
@@ -287,7 +313,7 @@ URL, OTHER = "https://git.example.org/a.git", "https://git.example.org/b.git"
     ({"package_provenance": None,
       "sub_repositories": {"vendor/b": {"type": "Git", "url": OTHER, "revision": "r9", "path": ""}}},
      [scan(repository(OTHER, "r9"), "LICENSE")], []),
-], ids=["path", "path-with-slash", "other-path", "other-revision-or-url", "other-type", "artifact",
+], ids=["path", "path-with-slash", "own-path", "other-path", "other-revision-or-url", "other-type", "artifact",
         "artifact-other-hash", "sub-repositories", "sub-repository-other-revision", "no-provenance"])
 def test_scan_findings(entry, scans, paths):
     result = scanned([{"id": A, **entry}], scans)
@@ -332,13 +358,13 @@ def links_of(d):
 
 @pytest.mark.corpus("results")
 def test_dependents_over_the_real_results():
-    read = 0
+    read = []
     for path in sorted((corpus.CORPUS / "results").iterdir()):
         try:
             result = OrtResult.from_yaml_file(str(path))
         except ValueError:
             continue  # which fail, and why, is another test's
-        read += 1
+        read.append(path.name)
         direct = direct_dependencies(result)
         links = links_of(json.loads(result.to_json()))
         links |= {(project, id) for (project, _), ids in direct.items() for id in ids}
@@ -346,7 +372,20 @@ def test_dependents_over_the_real_results():
         for dependent, dependency in links:
             expected.setdefault(dependency, set()).add(dependent)
         assert dependents(result) == {id: sorted(ids) for id, ids in expected.items()}, path.name
-    assert read == 7
+    assert read == ["04.yml", "11.yml", "12.yml", "13.yml", "39.json", "40.yml", "41.yml"]
+
+
+@pytest.mark.corpus("results")
+def test_three_real_forms_of_one_project():
+    # One project's result in the older graph form (scope roots), the graph
+    # form (nodes and edges) and the tree form.
+    results = [OrtResult.from_yaml_file(str(corpus.CORPUS / "results" / name))
+               for name in ("11.yml", "12.yml", "13.yml")]
+    direct = [direct_dependencies(result) for result in results]
+    assert len(direct[0]) == 7 and sum(map(len, direct[0].values())) > 20
+    assert direct[1] == direct[0] and direct[2] == direct[0]
+    depending = [dependents(result) for result in results]
+    assert depending[1] == depending[0] and depending[2] == depending[0]
 
 
 @pytest.mark.corpus("results")
