@@ -34,11 +34,13 @@ examples/result.yml and on the result itself), and of a missing attribute
 read with a default, next to the same miss on a plain class whose
 __getattr__ raises AttributeError; printed as ratios of the medians.
 
-Last, the walking part (its label "navigate example"): in one fresh process,
-the functions of examples/navigate.py on the generated 20 MB result, as
-ratios to reading it (from_yaml_file, and the first attribute, which builds
-the tree they walk): direct_dependencies() with dependents(), and
-scan_findings() of every package the scanner lists.
+Last, the walking part (its label "navigate example"): the functions of
+examples/navigate.py, each input in a fresh process, as ratios to reading it
+(from_yaml_str, and the first attribute, which builds the tree they walk):
+direct_dependencies() with dependents(), and scan_findings() of every
+package the scanner lists.  The inputs: the generated 20 MB result, a large
+dependency graph, and one repository scanned whole that holds every package
+under a path of its own.
 
 Usage (inside the root, with the package installed):
     python3 bench/bench.py BRINDLE_BENCH_PROGRAM [--large] [--only TEXT] [FILE...]
@@ -326,25 +328,74 @@ NAVIGATE_GOAL = 1.0  # direct_dependencies() with dependents(), over reading
 NAVIGATE_RUNS = 3
 
 
+# Shapes the generated result lacks: a graph with many nodes and edges, and
+# many packages that share the findings of one repository's scan.
+GRAPH_PACKAGES = 50_000
+MONOREPO_PACKAGES, MONOREPO_FINDINGS = 4_000, 50_000
+
+
+def navigate_text(shape, path):
+    """The text of one input of the walking part."""
+    import random
+
+    if shape == "generated":
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    rng = random.Random(1)
+    vcs = {"revision": ""}
+    environment = {"ort_version": "v", "build_jdk": "j", "java_version": "j", "os": "o", "processors": 1,
+                   "max_memory": 1}
+    d = {"repository": {"vcs": vcs, "vcs_processed": vcs, "config": {}}}
+    if shape == "graph":
+        n = GRAPH_PACKAGES
+        nodes = [{"pkg": i} for i in range(n)] + [{"pkg": i, "fragment": 1} for i in range(0, n, 3)]
+        graph = {"packages": [f"Maven:g{i}:a{i}:1.0" for i in range(n)], "nodes": nodes,
+                 "edges": [{"from": rng.randrange(len(nodes)), "to": rng.randrange(len(nodes))} for _ in range(3 * n)],
+                 "scopes": {f"p:m{j}:1.0:{s}": [{"root": rng.randrange(n)} for _ in range(50)]
+                            for j in range(200) for s in ("compile", "test")}}
+        projects = [{"id": f"Maven:p:m{j}:1.0", "definition_file_path": f"m{j}/pom.xml", "declared_licenses": [],
+                     "declared_licenses_processed": {}, "vcs": vcs, "vcs_processed": vcs, "homepage_url": "",
+                     "scope_names": ["compile", "test"]} for j in range(200)]
+        d["analyzer"] = {"start_time": "s", "end_time": "e", "environment": environment, "config": {},
+                         "result": {"projects": projects, "packages": [], "dependency_graphs": {"Maven": graph}}}
+    else:
+        url = "https://git.example.org/mono.git"
+
+        def provenance(path):
+            return {"vcs_info": {"type": "Git", "url": url, "revision": "r", "path": path}, "resolved_revision": "r"}
+
+        n = MONOREPO_PACKAGES
+        findings = [{"license": "MIT", "location": {"path": f"m{i % n}/src/f{i}.c", "start_line": 1, "end_line": 1}}
+                    for i in range(MONOREPO_FINDINGS)]
+        scan = {"provenance": provenance(""), "scanner": {"name": "s", "version": "1", "configuration": ""},
+                "summary": {"start_time": "s", "end_time": "e", "licenses": findings, "copyrights": []}}
+        d["scanner"] = {"start_time": "s", "end_time": "e", "environment": environment, "config": {},
+                        "provenances": [{"id": f"Maven:g:m{i}:1.0", "package_provenance": provenance(f"m{i}")}
+                                        for i in range(n)],
+                        "scan_results": [scan], "scanners": {}, "files": []}
+    return json.dumps(d, indent=2)
+
+
 def navigate_worker(a):
-    """Best seconds of each step over NAVIGATE_RUNS fresh reads of the file."""
+    """Best seconds of each step over NAVIGATE_RUNS fresh reads of the text."""
     import runpy
 
     from brindle import ort
 
     names = runpy.run_path(os.path.join(CLONE, "examples", "navigate.py"), run_name="navigate")
+    text = navigate_text(a.shape, a.path)
     best = {}
     for _ in range(NAVIGATE_RUNS):
         names["scan_index"].cache_clear()
         gc.collect()
         t0 = time.perf_counter()
-        result = ort.OrtResult.from_yaml_file(a.path)
+        result = ort.OrtResult.from_yaml_str(text)
         result.analyzer  # builds the tree
         t1 = time.perf_counter()
         names["direct_dependencies"](result)
         names["dependents"](result)
         t2 = time.perf_counter()
-        ids = [entry.id for entry in result.scanner.provenances]
+        ids = [entry.id for entry in result.scanner.provenances] if result.scanner else []
         found = 0
         for id in ids:
             licenses, copyrights = names["scan_findings"](result, id)
@@ -354,7 +405,7 @@ def navigate_worker(a):
             best[key] = min(best.get(key, math.inf), t)
         names["scan_index"].cache_clear()
         del result
-    print(json.dumps({"seconds": best, "packages": len(ids), "found": found}))
+    print(json.dumps({"seconds": best, "packages": len(ids), "found": found, "mb": len(text.encode()) / 1e6}))
 
 
 # ---------------------------------------------------------------- inputs
@@ -655,19 +706,23 @@ def attribute_part(a):
 
 def navigate_part(a):
     path, _ = generated(a, f"result-{NAVIGATE_MB}mb", ["--mb", str(NAVIGATE_MB), "--seed", "1"])
-    w = run_worker(a, ["--navigate", "--path", path])
+    shapes = [("generated", f"generated result {NAVIGATE_MB} MB"),
+              ("graph", f"a graph of {GRAPH_PACKAGES:,} packages"),
+              ("monorepo", f"{MONOREPO_PACKAGES:,} packages in one repository")]
     print()
-    if "seconds" not in w:
-        print(f"ERROR {NAVIGATE_LABEL}: {w.get('error', 'no figures')}")
-        return
-    s = w["seconds"]
-    ratio = s["dependencies"] / s["read"]
-    star = "*" if ratio > NAVIGATE_GOAL else ""
-    print(f"examples/navigate.py on the generated {NAVIGATE_MB} MB result, best of {NAVIGATE_RUNS}, over reading it "
-          f"with its tree ({s['read']:.2f} s; goal: the dependencies <= {NAVIGATE_GOAL}):")
-    print(f"  direct_dependencies() + dependents() {ratio:6.3f}{star}")
-    print(f"  scan_findings() of {w['packages']:,} packages   {s['findings'] / s['read']:6.3f}   "
-          f"({w['found']:,} findings)")
+    print(f"examples/navigate.py, best of {NAVIGATE_RUNS}, as ratios to reading the result with its tree "
+          f"(goal: direct_dependencies() + dependents() <= {NAVIGATE_GOAL}):")
+    print(f"  {'input':38}{'MB':>8}{'read s':>8}{'dependencies':>14}{'scan_findings()':>17}")
+    for shape, label in shapes:
+        w = run_worker(a, ["--navigate", "--path", path, "--shape", shape])
+        if "seconds" not in w:
+            print(f"  ERROR {label}: {w.get('error', 'no figures')}")
+            continue
+        s = w["seconds"]
+        ratio = s["dependencies"] / s["read"]
+        star = "*" if ratio > NAVIGATE_GOAL else " "
+        print(f"  {label:38}{w['mb']:8.2f}{s['read']:8.2f}{ratio:13.3f}{star}{s['findings'] / s['read']:16.3f}"
+              f"   ({w['packages']:,} packages, {w['found']:,} findings)")
 
 
 def main():
@@ -694,6 +749,7 @@ def main():
     ap.add_argument("--floor-path", help=argparse.SUPPRESS)
     ap.add_argument("--attribute", action="store_true", help=argparse.SUPPRESS)
     ap.add_argument("--navigate", action="store_true", help=argparse.SUPPRESS)
+    ap.add_argument("--shape", choices=["generated", "graph", "monorepo"], help=argparse.SUPPRESS)
     a = ap.parse_args()
     if a.worker:
         if a.navigate:
