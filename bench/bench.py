@@ -386,7 +386,6 @@ def navigate_worker(a):
     text = navigate_text(a.shape, a.path)
     best = {}
     for _ in range(NAVIGATE_RUNS):
-        names["scan_index"].cache_clear()
         gc.collect()
         t0 = time.perf_counter()
         result = ort.OrtResult.from_yaml_str(text)

@@ -37,10 +37,10 @@ def direct_dependencies(result):
     form): the key of a scope is the project's id without its type, a colon
     and the scope name (`namespace:name:version:scope`); where graphs of
     several names hold the key, the one named after the project's type wins,
-    or else the first.  Each root of the key
-    names a package by its index in the graph's `packages`, whether or not
-    a node stands for it; a root whose index names no package is left out,
-    and a key that no graph holds gives [].
+    or else the first.  Each root of the key names a package by its index in
+    the graph's `packages`, whether or not a node stands for it; a root
+    whose index names no package is left out, and a key that no graph holds
+    gives [].
     """
     analyzed = result.analyzer.result if result.analyzer else None
     if analyzed is None:
@@ -105,23 +105,27 @@ def dependents(result):
                     dependent, dependency = nodes[start], nodes[end]
                     if dependent is not None and dependency is not None:
                         found[dependency].add(dependent)
-            stack = list(graph.scope_roots)
-            while stack:
-                ref = stack.pop()
-                dependent = package(ref.pkg)
-                for child in ref.dependencies:
-                    dependency = package(child.pkg)
-                    if dependent is not None and dependency is not None:
-                        found[dependency].add(dependent)
-                    stack.append(child)
+            for dependent, dependency in tree_links(graph.scope_roots, lambda ref: package(ref.pkg)):
+                if dependent is not None and dependency is not None:
+                    found[dependency].add(dependent)
         for project in analyzed.projects:
-            stack = [ref for scope in project.scopes for ref in scope.dependencies]
-            while stack:
-                ref = stack.pop()
-                for child in ref.dependencies:
-                    found[child.id].add(ref.id)
-                    stack.append(child)
+            roots = [ref for scope in project.scopes for ref in scope.dependencies]
+            for dependent, dependency in tree_links(roots, lambda ref: ref.id):
+                found[dependency].add(dependent)
     return {id: sorted(found[id]) for id in sorted(found)}
+
+
+def tree_links(roots, id_of):
+    """Yields (dependent, dependency) for each reference of the trees below
+    `roots` and each reference in its `dependencies`, at every depth, each
+    named by id_of(reference); without recursion, as trees can be deep."""
+    stack = list(roots)
+    while stack:
+        ref = stack.pop()
+        dependent = id_of(ref)
+        for child in ref.dependencies:
+            yield dependent, id_of(child)
+            stack.append(child)
 
 
 def scan_findings(result, package_id):
