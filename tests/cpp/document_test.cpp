@@ -1,7 +1,6 @@
 // Document-level reading: one document, nesting, anchors and aliases, syntax
 // errors, and the place of errors.
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 using namespace brindle::models;
 using brindle::test::read_error;
 using brindle::test::read_ok;
+using brindle::test::thread_cpu_seconds;
 
 namespace {
 
@@ -173,10 +173,10 @@ TEST(Document, RepetitionLimit) {
     for (int i = 0; i < 20000; ++i) big += "*big, ";
     big += "*big]\n";
     ASSERT_GT(big.size(), 150000u);
-    auto start = std::chrono::steady_clock::now();
+    const double start = thread_cpu_seconds();
     EXPECT_EQ((read_error<OrderedMap<std::string, Sink>>(big)), "repetition limit exceeded");
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 20.0);  // a bound against runaway work, not a timing test
+    // A bound against runaway work in CPU time, not a timing test.
+    EXPECT_LT(thread_cpu_seconds() - start, 20.0);
 }
 
 TEST(Document, AliasCeiling) {

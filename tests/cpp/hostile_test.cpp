@@ -4,7 +4,6 @@
 // memory; big inputs are built when their case runs.
 #include <sys/resource.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -15,12 +14,14 @@
 
 using namespace brindle::models;
 using brindle::models::ort::LicenseClassifications;
+using brindle::test::thread_cpu_seconds;
 
 namespace {
 
 // Bounds against runaway work, far above what the cases need even under the
-// sanitizers; they are not timing tests.
-constexpr double max_seconds = 60.0;
+// sanitizers; they are not timing tests.  Time is the reading thread's CPU
+// time, so a busy machine does not push a healthy read over it.
+constexpr double max_cpu_seconds = 60.0;
 constexpr long max_growth_mb = 1536;
 
 enum class Reader { value, capture, classifications };
@@ -52,10 +53,9 @@ long peak_rss_mb() {
 std::string bounded_read(std::string_view what, Reader reader, std::string_view text,
                          LicenseClassifications* out = nullptr) {
     long rss_before = peak_rss_mb();
-    auto start = std::chrono::steady_clock::now();
+    const double start = thread_cpu_seconds();
     std::string error = read_with(reader, text, out);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, max_seconds) << what;
+    EXPECT_LT(thread_cpu_seconds() - start, max_cpu_seconds) << what;
     // Peak growth: a peak reached earlier in the process hides part of it, never adds.
     EXPECT_LT(peak_rss_mb() - rss_before, max_growth_mb) << what;
     return error;

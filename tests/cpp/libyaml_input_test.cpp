@@ -5,6 +5,7 @@
 // double-quoted scalar, as they always were everywhere else.  Tabs around a
 // JSON text.  Every position that of the text as written.
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <yaml.h>
 
@@ -405,8 +406,15 @@ std::string refused_before(std::string_view text, std::size_t before) {
 }
 
 // A read that never ends fails the test with its input, rather than hanging
-// the suite: the alarm's handler writes the case and ends the process.
+// the suite: a timer of the process's CPU time (so that waiting for a core
+// on a busy machine does not count) fires, and its handler writes the case and
+// ends the process.
 char stalled_case[512];
+void stall_timer(long seconds) {
+    itimerval timer{};
+    timer.it_value.tv_sec = seconds;
+    setitimer(ITIMER_PROF, &timer, nullptr);
+}
 void on_stall(int) {
     const char intro[] = "\nstalled reading: ";
     (void)!write(2, intro, sizeof intro - 1);
@@ -473,16 +481,16 @@ TEST(LibyamlInput, AnyBytesBeforeACharacterToPlace) {
     struct sigaction stall {};
     stall.sa_handler = on_stall;
     struct sigaction before {};
-    sigaction(SIGALRM, &stall, &before);
+    sigaction(SIGPROF, &stall, &before);
     for (const std::string& place : places) {
         const std::size_t at = place.find('@');
         for (const std::string& c : specials) {
             for (const std::string& b : bytes) {
                 const std::string input = place.substr(0, at) + b + c + place.substr(at + 1);
                 std::snprintf(stalled_case, sizeof stalled_case, "%s", escaped(input).c_str());
-                alarm(10);
+                stall_timer(10);
                 const std::string error = read_error<JsonValue>(input);
-                alarm(0);
+                stall_timer(0);
                 // DEL is itself a character to place.
                 if (b != "\x7F" && !refused_before(input, at + b.size()).empty()) {
                     // As the text reads with an ordinary character of as many
@@ -502,7 +510,7 @@ TEST(LibyamlInput, AnyBytesBeforeACharacterToPlace) {
             }
         }
     }
-    sigaction(SIGALRM, &before, nullptr);
+    sigaction(SIGPROF, &before, nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,15 @@
 #include "models/yaml_writer.hpp"
 
 namespace brindle::test {
+
+// CPU time the calling thread has used, in seconds.  Bounds against runaway
+// work measure this, not the wall clock: waiting for a core on a busy machine
+// does not count, while a read that loops burns it all the same.
+inline double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // Reads `text` as one document holding a T; returns the error text, or "" on success.
 template <class T>

@@ -5,6 +5,7 @@ the bytes as they arrive."""
 import contextlib
 import json
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -86,6 +87,12 @@ class Writer:
 
     def waiting(self):
         return self.process.poll() is None
+
+
+def children_cpu_seconds():
+    """CPU time used by the child processes waited for so far."""
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
 
 
 def pieces(*parts):
@@ -250,7 +257,8 @@ def test_a_device_of_random_bytes_fails_at_once():
         except OSError as e:
             print(type(e).__name__, e)
     """)
-    started = time.monotonic()
+    before = children_cpu_seconds()
     run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=LIMIT)
     assert run.stdout == f"OSError {NOT_UTF8}\n", run.stderr
-    assert time.monotonic() - started < LIMIT / 2
+    # CPU time, not the wall clock: a busy machine does not make it fail.
+    assert children_cpu_seconds() - before < LIMIT / 2
