@@ -1,10 +1,5 @@
 """Typed, read-only access to ORT result, repository configuration and license classification files."""
 
-import sys as _sys
-
-from ._brindle import ort
-
-# Makes `import brindle.ort` and `from brindle.ort import OrtResult` work.
-_sys.modules[__name__ + ".ort"] = ort
+from . import ort
 
 __all__ = ["ort"]

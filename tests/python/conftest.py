@@ -17,6 +17,13 @@ def pytest_runtest_setup(item):
 
 
 @pytest.fixture
+def pyyaml():
+    """PyYAML, another reader of what the writers write (the test extra
+    installs it); the test is skipped where it is missing."""
+    return pytest.importorskip("yaml", reason="needs PyYAML (pip install '.[test]')")
+
+
+@pytest.fixture
 def leak_check():
     """Runs `work` twice and checks that the second run leaves the
     interpreter's reference total where it found it (debug interpreter only)."""

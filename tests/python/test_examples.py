@@ -1,6 +1,7 @@
 """The example inputs under examples/, the demo that reads them and the
 README's example of code of one's own run through scripts/python: all work on
-a clone without the corpus."""
+a clone without the corpus, and in an sdist's tree against an installed
+wheel."""
 
 import json
 import pathlib
@@ -13,6 +14,7 @@ import textwrap
 
 import pytest
 
+import brindle
 import corpus
 from brindle.ort import LicenseClassifications, OrtResult, RepositoryConfiguration
 
@@ -20,6 +22,11 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 EXAMPLES = ROOT / "examples"
 DEMO = ROOT / "scripts" / "demo.py"
 PYTHON = ROOT / "scripts" / "python"
+# scripts/python runs the package that scripts/install put under build-python/.
+# Where the package under test is another (an installed wheel), the README's
+# commands run with this interpreter instead: scripts/python would build and
+# install a copy of its own.
+RUNS_THROUGH_SCRIPTS = pathlib.Path(brindle.__file__).resolve().is_relative_to(ROOT / "build-python")
 FILES = {
     "result.yml": OrtResult,
     "result.json": OrtResult,
@@ -228,7 +235,8 @@ def test_demo_reads_keys_only_until_it_can_tell():
 def test_the_readme_example_runs_through_scripts_python(tmp_path):
     # The README's indented blocks: the report's code, and the commands that
     # run it and a line of code given directly (without scripts/sid, which
-    # these tests already run in).
+    # these tests already run in, and through scripts/python only where it
+    # runs the package under test).
     blocks = [textwrap.dedent(block) for block in
               re.findall(r"(?m)(?:^    .*\n(?:\n(?=    ))?)+", (ROOT / "README.md").read_text(encoding="utf-8"))]
     [report] = [block for block in blocks if block.startswith("import sys\n") and "brindle" in block]
@@ -239,7 +247,8 @@ def test_the_readme_example_runs_through_scripts_python(tmp_path):
         sid, python, *args = shlex.split(command)
         assert (sid, python) == ("scripts/sid", "scripts/python")
         args = [str(tmp_path / arg) if arg == "my_report.py" else arg for arg in args]
-        run = subprocess.run([str(PYTHON), *args], cwd=ROOT, capture_output=True, text=True, timeout=600)
+        python = str(PYTHON) if RUNS_THROUGH_SCRIPTS else sys.executable
+        run = subprocess.run([python, *args], cwd=ROOT, capture_output=True, text=True, timeout=600)
         assert (run.returncode, run.stderr) == (0, "")
         outputs.append(run.stdout)
     assert outputs == [

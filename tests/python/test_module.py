@@ -105,11 +105,15 @@ def test_import_of_the_package_from_scratch():
 
 
 def test_failed_start_up_leaves_no_submodule_behind():
-    # Only an ImportError of "brindle.ort" is expected while the extension
-    # starts; any other failure of that import ends the start-up.
+    # A failed import of "brindle.ort" ends the start-up, through the package
+    # or in the extension alone (under a bare package, where only an
+    # ImportError of it is expected while the extension starts): nothing
+    # of either stays in sys.modules.
     result = run_python(
         """
+        import importlib.util
         import sys
+        import types
 
         class Refuse:
             def find_spec(self, name, path=None, target=None):
@@ -123,10 +127,50 @@ def test_failed_start_up_leaves_no_submodule_behind():
         except RuntimeError as e:
             print("raised", e)
         print(sorted(name for name in sys.modules if name.startswith("brindle")))
+
+        bare = types.ModuleType("brindle")
+        bare.__path__ = importlib.util.find_spec("brindle").submodule_search_locations
+        sys.modules["brindle"] = bare
+        try:
+            import brindle._brindle
+        except RuntimeError as e:
+            print("raised", e)
+        print(sorted(name for name in sys.modules if name.startswith("brindle.")))
         """
     )
     assert result.returncode == 0, result.stderr
-    assert result.stdout == "raised refused\n[]\n"
+    assert result.stdout == "raised refused\n[]\nraised refused\n[]\n"
+
+
+def test_the_submodule_is_found_by_the_import_system():
+    # As code that checks for an optional dependency does it: before the
+    # package is imported, after it, and after the submodule is.
+    result = run_python(
+        """
+        import importlib, importlib.util, sys
+
+        def spec():
+            found = importlib.util.find_spec("brindle.ort")
+            return found and found.name
+
+        before = spec()
+        import brindle
+        after_package = spec()
+        import brindle.ort
+        print(before, after_package, spec())
+        ort = sys.modules["brindle._brindle.ort"]
+        print(brindle.ort is ort, sys.modules["brindle.ort"] is ort, ort.__name__)
+        print(importlib.import_module("brindle.ort") is ort, ort.__spec__.name)
+        print(sorted(name for name in vars(ort) if name.startswith("_") and name != "__all__"))
+        """
+    )
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == [
+        "brindle.ort brindle.ort brindle.ort",
+        "True True brindle.ort",
+        "True brindle.ort",
+        "['__doc__', '__loader__', '__name__', '__package__', '__spec__']",
+    ]
 
 
 def test_sub_interpreters_are_refused():

@@ -3,7 +3,6 @@ import json
 import weakref
 
 import pytest
-import yaml
 
 from brindle import ort
 from brindle.ort import Object
@@ -337,10 +336,10 @@ def test_huge_int_is_written_as_its_digits():
 
 
 @pytest.mark.parametrize("value", [2**63, 2**64 - 1, -(2**63), 0])
-def test_64_bit_integers_round_trip(value):
+def test_64_bit_integers_round_trip(value, pyyaml):
     obj = Object("X", {"v": value})
     assert json.loads(obj.to_json()) == {"v": value}
-    assert yaml.safe_load(obj.to_yaml()) == {"v": value}
+    assert pyyaml.safe_load(obj.to_yaml()) == {"v": value}
 
 
 def test_keys_are_sorted_at_every_level():

@@ -2,7 +2,6 @@ import json
 import re
 
 import pytest
-import yaml
 
 import corpus
 from brindle.ort import LicenseClassifications, Object, OrtResult
@@ -172,7 +171,7 @@ def test_scan_results_of_two_packages_of_one_repository():
     {"z": "a\nb\u2028"}, {"z": "a\nb\u2029c", "zz": "end"}, {"z": "\u2028"}, {"z": "a\u2029"},
     {"z": "\n\u2028x"}, {"a\nb\u2028": "v", "zz": "end"}, {"\u2029": "v"},
 ])
-def test_separators_are_escaped_in_yaml(labels):
+def test_separators_are_escaped_in_yaml(labels, pyyaml):
     result = OrtResult.from_yaml_str(REPOSITORY + "labels: " + json.dumps(labels) + "\n")
     last = list(labels)[-1] + list(labels.values())[-1]
     classifications = LicenseClassifications.from_yaml_str("categories: " + json.dumps([{"name": last}]))
@@ -183,7 +182,7 @@ def test_separators_are_escaped_in_yaml(labels):
     ]
     for written, pick, expected in cases:
         assert written.endswith("\n") and "\u2028" not in written and "\u2029" not in written, written
-        assert pick(yaml.load(written, Loader=yaml.CSafeLoader)) == expected
+        assert pick(pyyaml.load(written, Loader=pyyaml.CSafeLoader)) == expected
     assert OrtResult.from_yaml_str(result.to_yaml()).labels == labels
     assert LicenseClassifications.from_yaml_str(classifications.to_yaml()).to_json() == classifications.to_json()
     assert json.loads(result.to_json())["labels"] == labels
@@ -196,9 +195,9 @@ PLACEMENTS = ["{}", "a{}b", "a{}", "{}a", "a {} b", " {} ", "{}{}", "a\n{}\t{}\\
 
 
 @pytest.mark.parametrize("char", JSON_RAW, ids=lambda c: f"U+{ord(c):04X}")
-def test_json_strings_read_as_json_reads_them(char):
+def test_json_strings_read_as_json_reads_them(char, pyyaml):
     labels = {p.format(char, char): p.format(char, char) + "!" for p in PLACEMENTS}
-    text = json.dumps({"repository": yaml.safe_load(REPOSITORY)["repository"], "labels": labels},
+    text = json.dumps({"repository": pyyaml.safe_load(REPOSITORY)["repository"], "labels": labels},
                       ensure_ascii=False, indent=1)
     assert char in text
     result = OrtResult.from_yaml_str(text)
