@@ -487,6 +487,18 @@ def test_three_real_forms_of_one_project():
     assert direct[1] == direct[0] and direct[2] == direct[0]
     depending = [dependents(result) for result in results]
     assert depending[1] == depending[0] and depending[2] == depending[0]
+    # The same reach by each form's walk: the two graph forms give the same
+    # order and paths; the trees list a package's dependencies in another
+    # order, so that ties and paths may differ, not sets and distances.
+    reached = [transitive_dependencies(result) for result in results]
+    assert sum(map(len, reached[0].values())) > sum(map(len, direct[0].values()))
+    assert reached[1] == reached[0]
+    assert {key: set(ids) for key, ids in reached[2].items()} == {key: set(ids) for key, ids in reached[0].items()}
+    ids = sorted({id for ids in reached[0].values() for id in ids})
+    paths = [{id: why(result, id) for id in ids} for result in results]
+    assert paths[1] == paths[0]
+    lengths = [{id: {key: len(path) for key, path in found.items()} for id, found in one.items()} for one in paths]
+    assert lengths[2] == lengths[0]
 
 
 @pytest.mark.corpus("results")
