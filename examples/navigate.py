@@ -22,6 +22,7 @@ import argparse
 import bisect
 import collections
 import functools
+import itertools
 import sys
 
 from brindle.ort import ArtifactProvenance, OrtResult, RepositoryProvenance
@@ -177,8 +178,7 @@ def transitive_dependencies(result):
     kept with the last result asked about, shared with why(), until another
     is asked about or walk_index.cache_clear() is called.
     """
-    walks, _ = walk_index(result)
-    return {key: list(first) for key, (first, _, _) in walks.items()}
+    return {key: list(dict.fromkeys(ids)) for key, (_, ids, _) in walk_index(result).items()}
 
 
 def why(result, package_id):
@@ -197,12 +197,13 @@ def why(result, package_id):
 
     Asking about many ids of one result costs one walk per scope in all,
     made on the first question (see transitive_dependencies), and then for
-    each question no more than the paths it gives.
+    each question a look-up per scope and the paths it gives.
     """
-    walks, reaching = walk_index(result)
     paths = {}
-    for key, place in reaching.get(package_id, ()):
-        _, ids, parents = walks[key]
+    for key, (first, ids, parents) in walk_index(result).items():
+        place = first.get(package_id)
+        if place is None:
+            continue
         path = []
         while place >= 0:
             path.append(ids[place])
@@ -218,10 +219,8 @@ def walk_index(result):
     change): a dict from (project id, scope name) to (first, ids, parents),
     `ids` the id of each item (node or reference) in the order the walk met
     it, `parents` the place in `ids` of the item it was met from (-1 for a
-    root) and `first` a dict from each id reached, in the order of
-    transitive_dependencies(), to the place where the walk first met it; and
-    a dict from each id reached to the list of (scope, place) that reach
-    it, scopes in their order."""
+    root) and `first` a dict from each id reached to the place where the
+    walk first met it."""
     walks = {}
     prepared = {}  # what the walks of one graph share, by the graph's identity
     for project, name, graph, roots in scope_sources(result):
@@ -233,49 +232,57 @@ def walk_index(result):
             ids, parents = walk_nodes(graph.packages, prepared[id(graph)][1], roots)
         else:
             ids, parents = walk_scope_roots(graph, roots)
-        first = {}
-        for place, reached in enumerate(ids):
-            if reached not in first:
-                first[reached] = place
+        # Going backwards, the first place of each id is the one that stays.
+        first = dict(zip(reversed(ids), range(len(ids) - 1, -1, -1)))
         walks[project, name] = first, ids, parents
-    reaching = {}
-    for key, (first, _, _) in walks.items():
-        for reached, place in first.items():
-            reaching.setdefault(reached, []).append((key, place))
-    return walks, reaching
+    return walks
 
 
 def node_index(graph):
     """What every walk of a graph by nodes needs: the id of each node (None
-    where its `pkg` names nothing), the first node of each (pkg, fragment)
-    and, for each node, the nodes its edges lead to, in file order."""
+    where its `pkg` names nothing), the first node of each fragment and pkg,
+    and the nodes that the edges of each node lead to, in file order: those
+    of node n are targets[starts[n]:starts[n + 1]].  Edges from or to a
+    node that names nothing are left out."""
     packages, nodes = graph.packages, graph.nodes
-    count = len(packages)
+    count, total = len(packages), len(nodes)
     node_ids = [packages[node.pkg] if 0 <= node.pkg < count else None for node in nodes]
+    # By fragment, then pkg: numbers alone as keys, so that no tuple per
+    # node is made for the garbage collector to go through again and again.
     first = {}
     for place, node in enumerate(nodes):
         if node_ids[place] is not None:
-            first.setdefault((node.pkg, node.fragment), place)
-    leads = [[] for _ in nodes]
-    total = len(nodes)
+            first.setdefault(node.fragment, {}).setdefault(node.pkg, place)
+    froms, tos = [], []
     for edge in graph.edges:
         # `from` is a Python keyword: the field is read as an item.
         start, end = edge["from"], edge["to"]
-        if 0 <= start < total and 0 <= end < total and node_ids[start] is not None and node_ids[end] is not None:
-            leads[start].append(end)
-    return node_ids, first, leads
+        if 0 <= start < total and 0 <= end < total:
+            froms.append(start)
+            tos.append(end)
+    if None in node_ids:
+        kept = [i for i, (start, end) in enumerate(zip(froms, tos))
+                if node_ids[start] is not None and node_ids[end] is not None]
+        froms, tos = [froms[i] for i in kept], [tos[i] for i in kept]
+    # The edges grouped by their `from` node, in file order within a group
+    # (the sort is stable): flat lists of numbers rather than a list per node.
+    order = sorted(range(len(froms)), key=froms.__getitem__)
+    targets = [tos[i] for i in order]
+    counts = collections.Counter(froms)
+    starts = list(itertools.accumulate((counts[node] for node in range(total)), initial=0))
+    return node_ids, first, targets, starts
 
 
 def walk_nodes(packages, index, roots):
     """The breadth-first walk of one scope by nodes: (ids, parents) as in
     walk_index()."""
-    node_ids, first, leads = index
+    node_ids, first, targets, starts = index
     ids, parents, at = [], [], []  # `at`: each item's node, -1 for none
     seen = bytearray(len(node_ids))
     for root in roots:
         if not 0 <= root.root < len(packages):
             continue
-        node = first.get((root.root, root.fragment), -1)
+        node = first.get(root.fragment, {}).get(root.root, -1)
         if node >= 0:
             if seen[node]:
                 continue
@@ -283,16 +290,15 @@ def walk_nodes(packages, index, roots):
         ids.append(packages[root.root])
         parents.append(-1)
         at.append(node)
-    place = 0
-    while place < len(at):
-        node = at[place]
+    meet, met_from = at.append, parents.append
+    # `at` grows while it is gone through: that is the queue.
+    for place, node in enumerate(at):
         if node >= 0:
-            for end in leads[node]:
+            for end in targets[starts[node]:starts[node + 1]]:
                 if not seen[end]:
                     seen[end] = 1
-                    at.append(end)
-                    parents.append(place)
-        place += 1
+                    meet(end)
+                    met_from(place)
     # The roots' ids were taken as they came; those met below, here.
     ids += [node_ids[node] for node in at[len(ids):]]
     return ids, parents
