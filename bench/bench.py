@@ -37,10 +37,13 @@ __getattr__ raises AttributeError; printed as ratios of the medians.
 Last, the walking part (its label "navigate example"): the functions of
 examples/navigate.py, each input in a fresh process, as ratios to reading it
 (from_yaml_str, and the first attribute, which builds the tree they walk):
-direct_dependencies() with dependents(), and scan_findings() of every
-package the scanner lists.  The inputs: the generated 20 MB result, a large
-dependency graph, and one repository scanned whole that holds every package
-under a path of its own.
+direct_dependencies() with dependents(), scan_findings() of every package
+the scanner lists, transitive_dependencies(), why() of every package and of
+2,000 of them (each of the last three without the walks kept).  The inputs:
+the generated 20 MB result, a dependency graph of 50,000 packages (3 edges
+each, a fifth of them in two fragments, 4 scopes) and one twice as large,
+and one repository scanned whole that holds every package under a path of
+its own.
 
 Usage (inside the root, with the package installed):
     python3 bench/bench.py BRINDLE_BENCH_PROGRAM [--large] [--only TEXT] [FILE...]
