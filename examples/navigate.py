@@ -170,7 +170,10 @@ def transitive_dependencies(result):
       nodes is walked by them alone, whatever its `scope_roots` hold.
     - tree form: each package reference of the scope, and its
       `dependencies` at every depth.
-    An index that names nothing (a root's, a node's `pkg`, an edge's `from`
+    Every reference of a tree is walked, also one whose id was met before,
+    as it may list other dependencies.  A project among a graph's packages
+    (one project depending on another) is walked like any package, by its
+    node's edges, not by the scopes of that project.  An index that names nothing (a root's, a node's `pkg`, an edge's `from`
     or `to`, a reference's `pkg`) is left out, with what lies beyond it
     only through it.
 
