@@ -37,10 +37,13 @@ __getattr__ raises AttributeError; printed as ratios of the medians.
 Last, the walking part (its label "navigate example"): the functions of
 examples/navigate.py, each input in a fresh process, as ratios to reading it
 (from_yaml_str, and the first attribute, which builds the tree they walk):
-direct_dependencies() with dependents(), and scan_findings() of every
-package the scanner lists.  The inputs: the generated 20 MB result, a large
-dependency graph, and one repository scanned whole that holds every package
-under a path of its own.
+direct_dependencies() with dependents(), scan_findings() of every package
+the scanner lists, transitive_dependencies(), why() of every package and of
+2,000 of them (each of the last three without the walks kept).  The inputs:
+the generated 20 MB result, a dependency graph of 50,000 packages (3 edges
+each, a fifth of them in two fragments, 4 scopes) and one twice as large,
+and one repository scanned whole that holds every package under a path of
+its own.
 
 Usage (inside the root, with the package installed):
     python3 bench/bench.py BRINDLE_BENCH_PROGRAM [--large] [--only TEXT] [FILE...]
@@ -328,9 +331,16 @@ NAVIGATE_GOAL = 1.0  # direct_dependencies() with dependents(), over reading
 NAVIGATE_RUNS = 3
 
 
-# Shapes the generated result lacks: a graph with many nodes and edges, and
-# many packages that share the findings of one repository's scan.
+# Shapes the generated result lacks: graphs with many nodes and edges (one of
+# GRAPH_PACKAGES packages and one twice as large), and many packages that
+# share the findings of one repository's scan.
 GRAPH_PACKAGES = 50_000
+GRAPH_EDGES = 3  # per package
+GRAPH_FRAGMENTS = 5  # every fifth package has a second node
+GRAPH_PROJECTS, GRAPH_SCOPES, GRAPH_ROOTS = 2, ("compile", "test"), 50
+WHY_IDS = 2_000
+WHY_GOAL = 3.0  # why() of WHY_IDS ids of the graph, over reading
+DOUBLED_GOAL = 1.6  # that ratio on the doubled graph over the ratio on the graph
 MONOREPO_PACKAGES, MONOREPO_FINDINGS = 4_000, 50_000
 
 
@@ -346,16 +356,19 @@ def navigate_text(shape, path):
     environment = {"ort_version": "v", "build_jdk": "j", "java_version": "j", "os": "o", "processors": 1,
                    "max_memory": 1}
     d = {"repository": {"vcs": vcs, "vcs_processed": vcs, "config": {}}}
-    if shape == "graph":
-        n = GRAPH_PACKAGES
-        nodes = [{"pkg": i} for i in range(n)] + [{"pkg": i, "fragment": 1} for i in range(0, n, 3)]
-        graph = {"packages": [f"Maven:g{i}:a{i}:1.0" for i in range(n)], "nodes": nodes,
-                 "edges": [{"from": rng.randrange(len(nodes)), "to": rng.randrange(len(nodes))} for _ in range(3 * n)],
-                 "scopes": {f"p:m{j}:1.0:{s}": [{"root": rng.randrange(n)} for _ in range(50)]
-                            for j in range(200) for s in ("compile", "test")}}
+    if shape in ("graph", "graph2"):
+        n = GRAPH_PACKAGES * (2 if shape == "graph2" else 1)
+        nodes = [{"pkg": i} for i in range(n)] + [{"pkg": i, "fragment": 1} for i in range(0, n, GRAPH_FRAGMENTS)]
+        edges = [{"from": rng.randrange(len(nodes)), "to": rng.randrange(len(nodes))} for _ in range(GRAPH_EDGES * n)]
+        # Roots name either node of a package in two fragments.
+        roots = [[{"root": r, "fragment": rng.randrange(2) if r % GRAPH_FRAGMENTS == 0 else 0}
+                  for r in (rng.randrange(n) for _ in range(GRAPH_ROOTS))] for _ in GRAPH_SCOPES]
+        graph = {"packages": [f"Maven:g{i}:a{i}:1.0" for i in range(n)], "nodes": nodes, "edges": edges,
+                 "scopes": {f"p:m{j}:1.0:{s}": roots[k] for j in range(GRAPH_PROJECTS)
+                            for k, s in enumerate(GRAPH_SCOPES)}}
         projects = [{"id": f"Maven:p:m{j}:1.0", "definition_file_path": f"m{j}/pom.xml", "declared_licenses": [],
                      "declared_licenses_processed": {}, "vcs": vcs, "vcs_processed": vcs, "homepage_url": "",
-                     "scope_names": ["compile", "test"]} for j in range(200)]
+                     "scope_names": list(GRAPH_SCOPES)} for j in range(GRAPH_PROJECTS)]
         d["analyzer"] = {"start_time": "s", "end_time": "e", "environment": environment, "config": {},
                          "result": {"projects": projects, "packages": [], "dependency_graphs": {"Maven": graph}}}
     else:
@@ -377,7 +390,8 @@ def navigate_text(shape, path):
 
 
 def navigate_worker(a):
-    """Best seconds of each step over NAVIGATE_RUNS fresh reads of the text."""
+    """Best seconds of each step over NAVIGATE_RUNS fresh reads of the text;
+    each step that walks the dependencies starts without the walks kept."""
     import runpy
 
     from brindle import ort
@@ -400,11 +414,32 @@ def navigate_worker(a):
             licenses, copyrights = names["scan_findings"](result, id)
             found += len(licenses) + len(copyrights)
         t3 = time.perf_counter()
-        for key, t in (("read", t1 - t0), ("dependencies", t2 - t1), ("findings", t3 - t2)):
+        # Every package: of the analyzer result and of its graphs.
+        analyzed = result.analyzer.result if result.analyzer else None
+        packages = list(dict.fromkeys(
+            [package.id for package in analyzed.packages]
+            + [id for graph in analyzed.dependency_graphs.values() for id in graph.packages])) if analyzed else []
+        some = packages[::max(1, len(packages) // WHY_IDS)][:WHY_IDS]
+        steps = [("transitive", lambda: names["transitive_dependencies"](result)),
+                 ("why_all", lambda: [names["why"](result, id) for id in packages]),
+                 ("why_some", lambda: [names["why"](result, id) for id in some])]
+        seconds = {"read": t1 - t0, "dependencies": t2 - t1, "findings": t3 - t2}
+        for key, step in steps:
+            names["walk_index"].cache_clear()
+            gc.collect()
+            t = time.perf_counter()
+            done = step()
+            seconds[key] = time.perf_counter() - t
+            if key == "transitive":
+                reached = sum(map(len, done.values()))
+            del done
+        for key, t in seconds.items():
             best[key] = min(best.get(key, math.inf), t)
         names["scan_index"].cache_clear()
+        names["walk_index"].cache_clear()
         del result
-    print(json.dumps({"seconds": best, "packages": len(ids), "found": found, "mb": len(text.encode()) / 1e6}))
+    print(json.dumps({"seconds": best, "packages": len(ids), "found": found, "mb": len(text.encode()) / 1e6,
+                      "asked": len(packages), "some": len(some), "reached": reached}))
 
 
 # ---------------------------------------------------------------- inputs
@@ -707,21 +742,46 @@ def navigate_part(a):
     path, _ = generated(a, f"result-{NAVIGATE_MB}mb", ["--mb", str(NAVIGATE_MB), "--seed", "1"])
     shapes = [("generated", f"generated result {NAVIGATE_MB} MB"),
               ("graph", f"a graph of {GRAPH_PACKAGES:,} packages"),
+              ("graph2", f"a graph of {2 * GRAPH_PACKAGES:,} packages"),
               ("monorepo", f"{MONOREPO_PACKAGES:,} packages in one repository")]
     print()
-    print(f"examples/navigate.py, best of {NAVIGATE_RUNS}, as ratios to reading the result with its tree "
-          f"(goal: direct_dependencies() + dependents() <= {NAVIGATE_GOAL}):")
-    print(f"  {'input':38}{'MB':>8}{'read s':>8}{'dependencies':>14}{'scan_findings()':>17}")
+    print(f"examples/navigate.py, best of {NAVIGATE_RUNS}, as ratios to reading the result with its tree.")
+    print(f"  deps: direct_dependencies() + dependents() (goal <= {NAVIGATE_GOAL}); findings: scan_findings() of "
+          f"each package the scanner lists;")
+    print("  transitive: transitive_dependencies(); why all: why() of every package of the analyzer result and")
+    print(f"  its graphs (goal <= 1.0 on the generated result); why {WHY_IDS:,}: why() of {WHY_IDS:,} of them "
+          f"(goal <= {WHY_GOAL} on the graphs,")
+    print(f"  and the larger graph's ratio <= {DOUBLED_GOAL}x the other's).  Each walking step starts without "
+          "the walks kept.")
+    print(f"  {'input':38}{'MB':>8}{'read s':>8}{'deps':>8}{'findings':>10}{'transitive':>12}{'why all':>10}"
+          f"{'why ' + format(WHY_IDS, ','):>11}")
+    some = {}
     for shape, label in shapes:
         w = run_worker(a, ["--navigate", "--path", path, "--shape", shape])
         if "seconds" not in w:
             print(f"  ERROR {label}: {w.get('error', 'no figures')}")
             continue
         s = w["seconds"]
-        ratio = s["dependencies"] / s["read"]
-        star = "*" if ratio > NAVIGATE_GOAL else " "
-        print(f"  {label:38}{w['mb']:8.2f}{s['read']:8.2f}{ratio:13.3f}{star}{s['findings'] / s['read']:16.3f}"
-              f"   ({w['packages']:,} packages, {w['found']:,} findings)")
+        ratios = {key: s[key] / s["read"] for key in ("dependencies", "findings", "transitive", "why_all", "why_some")}
+        goals = {"dependencies": NAVIGATE_GOAL}
+        if shape == "generated":
+            goals.update(transitive=1.0, why_all=1.0)
+        if shape.startswith("graph"):
+            goals["why_some"] = WHY_GOAL
+        some[shape] = ratios["why_some"]
+
+        def cell(key, width):
+            star = "*" if ratios[key] > goals.get(key, math.inf) else " "
+            return f"{ratios[key]:{width - 1}.3f}{star}"
+
+        print(f"  {label:38}{w['mb']:8.2f}{s['read']:8.2f}{cell('dependencies', 8)}{cell('findings', 10)}"
+              f"{cell('transitive', 12)}{cell('why_all', 10)}{cell('why_some', 11)}")
+        print(f"  {'':38}({w['packages']:,} packages scanned, {w['found']:,} findings; {w['asked']:,} packages "
+              f"asked about, {w['reached']:,} reached in all scopes)")
+    if some.get("graph") and "graph2" in some:
+        growth = some["graph2"] / some["graph"]
+        star = "*" if growth > DOUBLED_GOAL else ""
+        print(f"  why {WHY_IDS:,} on the doubled graph over the graph: {growth:.2f}x{star}")
 
 
 def main():
@@ -748,7 +808,7 @@ def main():
     ap.add_argument("--floor-path", help=argparse.SUPPRESS)
     ap.add_argument("--attribute", action="store_true", help=argparse.SUPPRESS)
     ap.add_argument("--navigate", action="store_true", help=argparse.SUPPRESS)
-    ap.add_argument("--shape", choices=["generated", "graph", "monorepo"], help=argparse.SUPPRESS)
+    ap.add_argument("--shape", choices=["generated", "graph", "graph2", "monorepo"], help=argparse.SUPPRESS)
     a = ap.parse_args()
     if a.worker:
         if a.navigate:

@@ -235,7 +235,7 @@ class Result:
         roots = sorted({rng.randrange(n) for _ in range(max(1, n // 5))}) if n else []
         return {"packages": [p.ident for p in go],
                 "scope_roots": [{"pkg": i, "issues": []} for i in roots[:5]],
-                "scopes": {"GoMod::github.com/example/agent:v0.0.0:main": [{"root": i} for i in roots]},
+                "scopes": {":github.com/example/agent:v0.0.0:main": [{"root": i} for i in roots]},
                 "nodes": [{"pkg": i, "linkage": "STATIC" if i % 7 == 0 else "DYNAMIC"} for i in range(n)],
                 "edges": edges}
 

@@ -1,24 +1,28 @@
-"""Walks a result: what each project's scopes depend on directly, who
-depends on a package, and the license and copyright findings of its source.
+"""Walks a result: what each project's scopes depend on, directly and in
+all, who depends on a package, why a scope reaches it, and the license and
+copyright findings of its source.
 
     scripts/sid scripts/python examples/navigate.py RESULT [ID]
 
 With RESULT alone it prints each project's scopes with their direct
-dependencies.  With an ID it prints who depends on that id directly, and the
-license and copyright findings of the package's scan results with their
-paths.
+dependencies and how many ids each reaches in all.  With an ID it prints who
+depends on that id directly, each scope that reaches it with one shortest
+path there, and the license and copyright findings of the package's scan
+results with their paths.
 
-The three functions direct_dependencies(), dependents() and
-scan_findings(), with the helpers below them up to the printing, use nothing
-but brindle.ort and the standard library: copy them into code of your own.
-They index what they need once, so that their cost grows with the result,
-not with the result times its packages.
+The functions direct_dependencies(), dependents(),
+transitive_dependencies(), why() and scan_findings(), with the helpers below
+them up to the printing, use nothing but brindle.ort and the standard
+library: copy them into code of your own.  They index what they need once,
+so that their cost grows with the result, not with the result times its
+packages.
 """
 
 import argparse
 import bisect
 import collections
 import functools
+import itertools
 import sys
 
 from brindle.ort import ArtifactProvenance, OrtResult, RepositoryProvenance
@@ -42,30 +46,42 @@ def direct_dependencies(result):
     whose index names no package is left out, and a key that no graph holds
     gives [].
     """
+    direct = {}
+    for project, name, graph, roots in scope_sources(result):
+        if graph is None:
+            ids = [ref.id for ref in roots]
+        else:
+            packages = graph.packages
+            ids = [packages[root.root] for root in roots if 0 <= root.root < len(packages)]
+        direct[project, name] = list(dict.fromkeys(ids))
+    return direct
+
+
+def scope_sources(result):
+    """Yields (project id, scope name, graph, roots) for every scope, in the
+    order and by the rules of direct_dependencies(): for a scope of the tree
+    form, graph None and the scope's package references; for one of the
+    graph form, the graph that holds its key and the key's roots (None and
+    [] where no graph holds it)."""
     analyzed = result.analyzer.result if result.analyzer else None
     if analyzed is None:
-        return {}
+        return
     # Every scope key of every graph, once, with the graphs that hold it.
     keys = {}
     for manager, graph in analyzed.dependency_graphs.items():
         for key, roots in graph.scopes.items():
-            keys.setdefault(key, []).append((manager, graph.packages, roots))
-    direct = {}
+            keys.setdefault(key, []).append((manager, graph, roots))
     for project in analyzed.projects:
         if project.scopes:
             for scope in project.scopes:
-                direct[project.id, scope.name] = list(dict.fromkeys(ref.id for ref in scope.dependencies))
+                yield project.id, scope.name, None, scope.dependencies
             continue
         type_, _, coordinates = project.id.partition(":")
         for name in project.scope_names or ():
             held = keys.get(f"{coordinates}:{name}", [])
             own = [entry for entry in held if entry[0] == type_]
-            ids = []
-            if held:
-                _, packages, roots = (own or held)[0]
-                ids = [packages[root.root] for root in roots if 0 <= root.root < len(packages)]
-            direct[project.id, name] = list(dict.fromkeys(ids))
-    return direct
+            _, graph, roots = (own or held)[0] if held else (None, None, [])
+            yield project.id, name, graph, roots
 
 
 def dependents(result):
@@ -82,7 +98,8 @@ def dependents(result):
     references of a project's `scopes` (the tree form), each reference on
     those listed in its `dependencies`, at every depth.  An index that names
     nothing is left out.  Cycles stay as they are: a package can depend on
-    itself.
+    itself.  Walking these links from package to package does not give what
+    a scope reaches: transitive_dependencies() walks by nodes.
     """
     found = collections.defaultdict(set)  # id -> the ids that depend on it
     for (project, _), ids in direct_dependencies(result).items():
@@ -126,6 +143,204 @@ def tree_links(roots, id_of):
         for child in ref.dependencies:
             yield dependent, id_of(child)
             stack.append(child)
+
+
+def transitive_dependencies(result):
+    """Returns a dict with exactly the keys of direct_dependencies(result), in
+    its order, each mapping to the list of every id that the scope reaches,
+    directly or through any number of steps, each once, nearest first: in
+    breadth-first order from the scope's roots, ties in the order the walk
+    meets them.  Its first ids are the scope's direct dependencies.
+
+    What a scope reaches is walked by nodes, not by packages: the nodes
+    (fragments) of one package lead to different packages in different
+    places, so that going from a package to all that any of its nodes leads
+    to reaches too much.  The walk:
+    - graph form: it starts at the nodes that the scope's roots name: a
+      root's `root` indexes the graph's `packages`, and its node is the
+      first of `nodes` with that `pkg` and the root's `fragment`; a root
+      without a node reaches its package and nothing beyond.  From a node it
+      follows every edge whose `from` is that node to its `to` node, edges
+      in file order.  Each node is walked once; a package is reached when
+      any of its nodes is.
+    - older graph form, a graph without nodes: a root's tree is the first
+      reference of the graph's `scope_roots` with the root's `pkg` and
+      `fragment` (without one, the root reaches its package alone); the
+      walk goes down its `dependencies` at every depth.  A graph that has
+      nodes is walked by them alone, whatever its `scope_roots` hold.
+    - tree form: each package reference of the scope, and its
+      `dependencies` at every depth.
+    Every reference of a tree is walked, also one whose id was met before,
+    as it may list other dependencies.  A project among a graph's packages
+    (one project depending on another) is walked like any package, by its
+    node's edges, not by the scopes of that project.  An index that names nothing (a root's, a node's `pkg`, an edge's `from`
+    or `to`, a reference's `pkg`) is left out, with what lies beyond it
+    only through it.
+
+    The walks are made on the first call for a result, one per scope, and
+    kept with the last result asked about, shared with why(), until another
+    is asked about or walk_index.cache_clear() is called.
+    """
+    return {key: list(dict.fromkeys(ids)) for key, (_, ids, _) in walk_index(result).items()}
+
+
+def why(result, package_id):
+    """Returns a dict from each (project id, scope name) whose scope reaches
+    the id (see transitive_dependencies), in the order of
+    direct_dependencies(), to one shortest path from the scope to it: the
+    list of ids from a direct dependency of the scope to `package_id`, one
+    id for a direct dependency.  An id that no scope reaches gives {}.
+
+    The path is the first shortest one the breadth-first walk meets, and it
+    can be walked node by node: each id but the first is that of a node
+    that an edge leads to from a node of the id before it (or, in the tree
+    forms, a reference in the dependencies of the one before it).  As it
+    goes by nodes, a path can name a package twice, through two of its
+    nodes.
+
+    Asking about many ids of one result costs one walk per scope in all,
+    made on the first question (see transitive_dependencies), and then for
+    each question a look-up per scope and the paths it gives.
+    """
+    paths = {}
+    for key, (first, ids, parents) in walk_index(result).items():
+        place = first.get(package_id)
+        if place is None:
+            continue
+        path = []
+        while place >= 0:
+            path.append(ids[place])
+            place = parents[place]
+        path.reverse()
+        paths[key] = path
+    return paths
+
+
+@functools.lru_cache(maxsize=1)
+def walk_index(result):
+    """The walk of every scope, made once per result (the model does not
+    change): a dict from (project id, scope name) to (first, ids, parents),
+    `ids` the id of each item (node or reference) in the order the walk met
+    it, `parents` the place in `ids` of the item it was met from (-1 for a
+    root) and `first` a dict from each id reached to the place where the
+    walk first met it."""
+    walks = {}
+    prepared = {}  # what the walks of one graph share, by the graph's identity
+    for project, name, graph, roots in scope_sources(result):
+        if graph is None:
+            ids, parents = walk_trees([(ref.id, ref) for ref in roots], lambda ref: ref.id)
+        elif graph.nodes:
+            if id(graph) not in prepared:
+                prepared[id(graph)] = graph, node_index(graph)
+            ids, parents = walk_nodes(graph.packages, prepared[id(graph)][1], roots)
+        else:
+            ids, parents = walk_scope_roots(graph, roots)
+        # Going backwards, the first place of each id is the one that stays.
+        first = dict(zip(reversed(ids), range(len(ids) - 1, -1, -1)))
+        walks[project, name] = first, ids, parents
+    return walks
+
+
+def node_index(graph):
+    """What every walk of a graph by nodes needs: the id of each node (None
+    where its `pkg` names nothing), the first node of each fragment and pkg,
+    and the nodes that the edges of each node lead to, in file order: those
+    of node n are targets[starts[n]:starts[n + 1]].  Edges from or to a
+    node that names nothing are left out."""
+    packages, nodes = graph.packages, graph.nodes
+    count, total = len(packages), len(nodes)
+    node_ids = [packages[node.pkg] if 0 <= node.pkg < count else None for node in nodes]
+    # By fragment, then pkg: numbers alone as keys, so that no tuple per
+    # node is made for the garbage collector to go through again and again.
+    first = {}
+    for place, node in enumerate(nodes):
+        if node_ids[place] is not None:
+            first.setdefault(node.fragment, {}).setdefault(node.pkg, place)
+    froms, tos = [], []
+    for edge in graph.edges:
+        # `from` is a Python keyword: the field is read as an item.
+        start, end = edge["from"], edge["to"]
+        if 0 <= start < total and 0 <= end < total:
+            froms.append(start)
+            tos.append(end)
+    if None in node_ids:
+        kept = [i for i, (start, end) in enumerate(zip(froms, tos))
+                if node_ids[start] is not None and node_ids[end] is not None]
+        froms, tos = [froms[i] for i in kept], [tos[i] for i in kept]
+    # The edges grouped by their `from` node, in file order within a group
+    # (the sort is stable): flat lists of numbers rather than a list per node.
+    order = sorted(range(len(froms)), key=froms.__getitem__)
+    targets = [tos[i] for i in order]
+    counts = collections.Counter(froms)
+    starts = list(itertools.accumulate((counts[node] for node in range(total)), initial=0))
+    return node_ids, first, targets, starts
+
+
+def walk_nodes(packages, index, roots):
+    """The breadth-first walk of one scope by nodes: (ids, parents) as in
+    walk_index()."""
+    node_ids, first, targets, starts = index
+    ids, parents, at = [], [], []  # `at`: each item's node, -1 for none
+    seen = bytearray(len(node_ids))
+    for root in roots:
+        if not 0 <= root.root < len(packages):
+            continue
+        node = first.get(root.fragment, {}).get(root.root, -1)
+        if node >= 0:
+            if seen[node]:
+                continue
+            seen[node] = 1
+        ids.append(packages[root.root])
+        parents.append(-1)
+        at.append(node)
+    meet, met_from = at.append, parents.append
+    # `at` grows while it is gone through: that is the queue.
+    for place, node in enumerate(at):
+        if node >= 0:
+            for end in targets[starts[node]:starts[node + 1]]:
+                if not seen[end]:
+                    seen[end] = 1
+                    meet(end)
+                    met_from(place)
+    # The roots' ids were taken as they came; those met below, here.
+    ids += [node_ids[node] for node in at[len(ids):]]
+    return ids, parents
+
+
+def walk_scope_roots(graph, roots):
+    """The breadth-first walk of one scope of a graph without nodes, down the
+    trees of its `scope_roots`: (ids, parents) as in walk_index()."""
+    packages = graph.packages
+    count = len(packages)
+    trees = {}
+    for ref in graph.scope_roots:
+        trees.setdefault((ref.pkg, ref.fragment), ref)
+    starts = [(packages[root.root], trees.get((root.root, root.fragment)))
+              for root in roots if 0 <= root.root < count]
+    return walk_trees(starts, lambda ref: packages[ref.pkg] if 0 <= ref.pkg < count else None)
+
+
+def walk_trees(starts, id_of):
+    """The breadth-first walk of package references and their
+    `dependencies` at every depth: (ids, parents) as in walk_index().
+    `starts` holds (id, reference) for each root, the reference None for a
+    root without one; a reference whose id_of() is None is left out with all
+    below it."""
+    ids = [start_id for start_id, _ in starts]
+    parents = [-1] * len(ids)
+    refs = [ref for _, ref in starts]
+    place = 0
+    while place < len(refs):
+        ref = refs[place]
+        if ref is not None:
+            for child in ref.dependencies:
+                child_id = id_of(child)
+                if child_id is not None:
+                    ids.append(child_id)
+                    parents.append(place)
+                    refs.append(child)
+        place += 1
+    return ids, parents
 
 
 def scan_findings(result, package_id):
@@ -242,8 +457,9 @@ def artifact_key(artifact):
 
 def print_scopes(result):
     by_project = {}
+    reached = transitive_dependencies(result)
     for (project, scope), ids in direct_dependencies(result).items():
-        by_project.setdefault(project, []).append((scope, ids))
+        by_project.setdefault(project, []).append((scope, ids, len(reached[project, scope])))
     analyzed = result.analyzer.result if result.analyzer else None
     if analyzed is None:
         print("(no analyzer result)")
@@ -253,8 +469,8 @@ def print_scopes(result):
         scopes = by_project.get(project.id, [])
         if not scopes:
             print("  (no scopes)")
-        for scope, ids in scopes:
-            print(f"  {scope}" if ids else f"  {scope} (no direct dependencies)")
+        for scope, ids, count in scopes:
+            print(f"  {scope} (reaches {count} in all)" if ids else f"  {scope} (no direct dependencies)")
             for id in ids:
                 print(f"    {id}")
 
@@ -264,6 +480,12 @@ def print_package(result, package_id, depending):
     print("  depended on directly by:")
     for id in depending.get(package_id, []) or ["(nothing)"]:
         print(f"    {id}")
+    print("  reached from:")
+    paths = why(result, package_id)
+    for (project, scope), path in paths.items():
+        print(f"    {project} {scope}: {' -> '.join(path)}")
+    if not paths:
+        print("    (nothing)")
     licenses, copyrights = scan_findings(result, package_id)
     for title, found, text in (("license findings", licenses, lambda finding: finding.license),
                                ("copyright findings", copyrights, lambda finding: finding.statement)):
@@ -292,8 +514,9 @@ def known_ids(result, depending):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(
-        prog="navigate", description="Prints what each project's scopes depend on directly, or who depends "
-                                     "on a package and the license and copyright findings of its source.")
+        prog="navigate", description="Prints what each project's scopes depend on directly and how many "
+                                     "ids each reaches, or who depends on a package, why each scope that "
+                                     "reaches it does, and the license and copyright findings of its source.")
     parser.add_argument("result", metavar="RESULT", help="a result file, YAML or JSON")
     parser.add_argument("id", metavar="ID", nargs="?",
                         help="the id of a package or project: type:namespace:name:version")

@@ -1,4 +1,4 @@
-"""examples/navigate.py: its three functions on the example result, on small
+"""examples/navigate.py: its functions on the example result, on small
 results made here for the rules the example does not show, and over the
 real results of the corpus; and what the program prints."""
 
@@ -16,8 +16,8 @@ from brindle.ort import CopyrightFinding, LicenseFinding, OrtResult
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 NAVIGATE = ROOT / "examples" / "navigate.py"
 NAMES = runpy.run_path(str(NAVIGATE), run_name="navigate")
-direct_dependencies, dependents, scan_findings = (
-    NAMES[name] for name in ("direct_dependencies", "dependents", "scan_findings"))
+direct_dependencies, dependents, scan_findings, transitive_dependencies, why = (
+    NAMES[name] for name in ("direct_dependencies", "dependents", "scan_findings", "transitive_dependencies", "why"))
 
 SERVER = "Gradle:org.example.tidepool:tidepool-server:1.4.0"
 WEB = "NPM::tidepool-web:1.4.0"
@@ -84,14 +84,14 @@ def test_what_the_program_prints():
     assert (run.returncode, run.stderr) == (0, "")
     assert run.stdout == f"""\
 {SERVER}
-  runtimeClasspath
+  runtimeClasspath (reaches 2 in all)
     {TIDES}
-  testRuntimeClasspath
+  testRuntimeClasspath (reaches 1 in all)
     {CHECKMATE}
 {WEB}
-  dependencies
+  dependencies (reaches 2 in all)
     {COLOURS}
-  devDependencies
+  devDependencies (reaches 3 in all)
     {FOLD}
     {COLOURS}
     {HEX}
@@ -102,6 +102,8 @@ def test_what_the_program_prints():
 {WEB}
   depended on directly by:
     (nothing)
+  reached from:
+    (nothing)
   license findings:
     web/src/index.js:1-2 Apache-2.0
     web/vendor/chart-kit/LICENSE:1-21 MIT
@@ -109,6 +111,8 @@ def test_what_the_program_prints():
     web/src/index.js:1-1 Copyright 2026 The Tidepool Authors
     web/vendor/chart-kit/src/chart.js:1-1 Copyright (c) 2025 The Chart Kit Authors
 """
+    # hex-rgb is reached from devDependencies alone, as a root without a
+    # node: the node of colour-names that dependencies reach leads elsewhere.
     run = navigate("examples/result.json", HEX)
     assert (run.returncode, run.stderr) == (0, "")
     assert run.stdout == f"""\
@@ -116,6 +120,8 @@ def test_what_the_program_prints():
   depended on directly by:
     {COLOURS}
     {WEB}
+  reached from:
+    {WEB} devDependencies: {HEX}
   license findings:
     (none)
   copyright findings:
@@ -141,7 +147,7 @@ def test_the_readme_commands():
     readme = (ROOT / "README.md").read_text(encoding="utf-8")
     commands = [line.split() for line in readme.splitlines() if "scripts/python examples/navigate.py" in line]
     assert [args for *_, args in (line.partition("examples/navigate.py ") for line in map(" ".join, commands))] == [
-        "examples/result.yml", f"examples/result.yml {WEB}"]
+        "examples/result.yml", f"examples/result.yml {HEX}"]
     for sid, python, program, *args in commands:
         assert (sid, python, program) == ("scripts/sid", "scripts/python", "examples/navigate.py")
         run = navigate(*args)
@@ -235,6 +241,100 @@ def test_dependencies(made, direct, depending):
     assert list(dependents(made).items()) == list(depending.items())
 
 
+def test_reach_in_the_example_result(example):
+    # colour-names has two nodes: the one dependencies reach leads to
+    # left-fold, the other to hex-rgb.  Walking by packages would put
+    # hex-rgb under dependencies too.
+    assert transitive_dependencies(example) == {
+        (SERVER, "runtimeClasspath"): [TIDES, JSON],
+        (SERVER, "testRuntimeClasspath"): [CHECKMATE],
+        (WEB, "dependencies"): [COLOURS, FOLD],
+        (WEB, "devDependencies"): [FOLD, COLOURS, HEX],
+    }
+    assert {id: why(example, id) for id in (JSON, FOLD, HEX, WEB, "NPM::nope:1")} == {
+        JSON: {(SERVER, "runtimeClasspath"): [TIDES, JSON]},
+        FOLD: {(WEB, "dependencies"): [COLOURS, FOLD], (WEB, "devDependencies"): [FOLD]},
+        HEX: {(WEB, "devDependencies"): [HEX]},
+        WEB: {},
+        "NPM::nope:1": {},
+    }
+    assert list(why(example, FOLD)) == [(WEB, "dependencies"), (WEB, "devDependencies")]
+
+
+P, Q, S = "G:n:p:1", "G:n:q:1", ("G:n:p:1", "s")
+E = "T::e:1"
+
+
+@pytest.mark.parametrize("made, reached, paths", [
+    # Breadth first: c is nearer through d than through a and b.
+    (analyzed([project(P, scope_names=["s"])],
+              {"G": graph([A, B, C, D], {"n:p:1:s": [(0, 0), (3, 0)]}, nodes=[(0, 0), (1, 0), (2, 0), (3, 0)],
+                          edges=[(0, 1), (1, 2), (3, 2)])}),
+     {S: [A, D, B, C]}, {C: {S: [D, C]}, B: {S: [A, B]}}),
+    (analyzed([project(P, scope_names=["s"])],
+              {"G": graph([A, B], {"n:p:1:s": [(0, 0)]}, nodes=[(0, 0), (1, 0)], edges=[(0, 1), (1, 0), (1, 1)])}),
+     {S: [A, B]}, {A: {S: [A]}, B: {S: [A, B]}}),
+    # a's second fragment leads to c, its first one to b alone; the way to
+    # c goes through both nodes of a.
+    (analyzed([project(P, scope_names=["s"])],
+              {"G": graph([A, B, C], {"n:p:1:s": [(0, 0)]}, nodes=[(0, 0), (1, 0), (0, 1), (2, 0)],
+                          edges=[(0, 1), (1, 2), (2, 3)])}),
+     {S: [A, B, C]}, {C: {S: [A, B, A, C]}}),
+    # A root without a node (b has no fragment 1) reaches its package alone,
+    # not what b's node leads to.
+    (analyzed([project(P, scope_names=["s"])],
+              {"G": graph([A, B, C], {"n:p:1:s": [(0, 0), (1, 1)]}, nodes=[(0, 0), (1, 0), (2, 0)],
+                          edges=[(1, 2)])}),
+     {S: [A, B]}, {B: {S: [B]}, C: {}}),
+    # Two nodes share a's pkg and fragment: the root names the first.
+    (analyzed([project(P, scope_names=["s"])],
+              {"G": graph([A, B, C], {"n:p:1:s": [(0, 0)]}, nodes=[(0, 0), (0, 0), (1, 0), (2, 0)],
+                          edges=[(0, 2), (1, 3)])}),
+     {S: [A, B]}, {C: {}}),
+    # p depends on the project q, through q's node and its edges.
+    (analyzed([project(P, scope_names=["s"]), project(Q, scope_names=["s"])],
+              {"G": graph([Q, A, B], {"n:p:1:s": [(0, 0)], "n:q:1:s": [(1, 0)]}, nodes=[(0, 0), (1, 0), (2, 0)],
+                          edges=[(0, 1), (1, 2)])}),
+     {S: [Q, A, B], (Q, "s"): [A, B]}, {B: {S: [Q, A, B], (Q, "s"): [A, B]}, Q: {S: [Q]}}),
+    # Indices that name nothing are left out, with what lies only beyond
+    # them: c only behind nodes whose pkg names nothing.
+    (analyzed([project(P, scope_names=["s"])],
+              {"G": graph([A, B, C], {"n:p:1:s": [(-1, 0), (3, 0), (0, 0)]},
+                          nodes=[(0, 0), (1, 0), (-1, 0), (9, 0), (2, 0)],
+                          edges=[(0, 2), (0, 3), (2, 4), (3, 4), (0, -1), (0, 99), (0, 1)])}),
+     {S: [A, B]}, {C: {}}),
+    # The older graph form: the trees of scope_roots by pkg and fragment;
+    # d's root has no tree of its fragment, and pkg 9 names nothing.
+    (analyzed([project(P, scope_names=["s"])],
+              {"G": graph([A, B, C, D], {"n:p:1:s": [(0, 0), (3, 0)]}, scope_roots=[
+                  {"pkg": 0, "dependencies": [{"pkg": 1, "dependencies": [{"pkg": 2}]},
+                                              {"pkg": 9, "dependencies": [{"pkg": 3}]}]},
+                  {"pkg": 3, "fragment": 1, "dependencies": [{"pkg": 2}]}])}),
+     {S: [A, D, B, C]}, {C: {S: [A, B, C]}, D: {S: [D]}}),
+    # The tree form: every reference is walked, those of ids met before
+    # too (b below a lists e, b at the top nothing).
+    (analyzed([project("T:n:p:1", scopes={"compile": [ref(A, ref(B, ref(C))), ref(D, ref(C))],
+                                          "test": [ref(B), ref(A, ref(B, ref(E)))]})]),
+     {("T:n:p:1", "compile"): [A, D, B, C], ("T:n:p:1", "test"): [B, A, E]},
+     {C: {("T:n:p:1", "compile"): [D, C]}, E: {("T:n:p:1", "test"): [A, B, E]},
+      B: {("T:n:p:1", "compile"): [A, B], ("T:n:p:1", "test"): [B]}}),
+    # The graph named after the project's type is the one walked; a key
+    # that no graph holds reaches nothing.
+    (analyzed([project("Gradle:n:p:1", scope_names=["s", "u"])],
+              {"GradleInspector": graph([A], {"n:p:1:s": [(0, 0)]}),
+               "Gradle": graph([C, D], {"n:p:1:s": [(0, 0)]}, nodes=[(0, 0), (1, 0)], edges=[(0, 1)])}),
+     {("Gradle:n:p:1", "s"): [C, D], ("Gradle:n:p:1", "u"): []}, {A: {}, D: {("Gradle:n:p:1", "s"): [C, D]}}),
+    (OrtResult.from_yaml_str(json.dumps({"repository": REPOSITORY})), {}, {A: {}}),
+], ids=["nearest-first", "cycle", "fragments", "root-without-node", "repeated-node", "project-on-project",
+        "bad-indices", "scope-roots", "tree", "graph-choice", "no-analyzer"])
+def test_reach(made, reached, paths):
+    assert list(transitive_dependencies(made).items()) == list(reached.items())
+    direct = direct_dependencies(made)
+    assert list(direct) == list(reached)
+    assert all(reached[key][:len(ids)] == ids for key, ids in direct.items())
+    assert {id: why(made, id) for id in paths} == paths
+
+
 def test_what_the_program_prints_of_little(tmp_path):
     # A scope that no graph holds, a project without scopes, an id that only
     # a graph names, and a result without an analyzer run.
@@ -247,7 +347,8 @@ def test_what_the_program_prints_of_little(tmp_path):
     assert [(run.returncode, run.stderr) for run in runs] == [(0, "")] * 3
     assert [run.stdout for run in runs] == [
         "G:n:p:1\n  s (no direct dependencies)\nG:n:q:1\n  (no scopes)\n",
-        f"{B}\n  depended on directly by:\n    {A}\n  license findings:\n    (none)\n"
+        f"{B}\n  depended on directly by:\n    {A}\n  reached from:\n    (nothing)\n"
+        "  license findings:\n    (none)\n"
         "  copyright findings:\n    (none)\n",
         "(no analyzer result)\n",
     ]
@@ -386,6 +487,18 @@ def test_three_real_forms_of_one_project():
     assert direct[1] == direct[0] and direct[2] == direct[0]
     depending = [dependents(result) for result in results]
     assert depending[1] == depending[0] and depending[2] == depending[0]
+    # The same reach by each form's walk: the two graph forms give the same
+    # order and paths; the trees list a package's dependencies in another
+    # order, so that ties and paths may differ, not sets and distances.
+    reached = [transitive_dependencies(result) for result in results]
+    assert sum(map(len, reached[0].values())) > sum(map(len, direct[0].values()))
+    assert reached[1] == reached[0]
+    assert {key: set(ids) for key, ids in reached[2].items()} == {key: set(ids) for key, ids in reached[0].items()}
+    ids = sorted({id for ids in reached[0].values() for id in ids})
+    paths = [{id: why(result, id) for id in ids} for result in results]
+    assert paths[1] == paths[0]
+    lengths = [{id: {key: len(path) for key, path in found.items()} for id, found in one.items()} for one in paths]
+    assert lengths[2] == lengths[0]
 
 
 @pytest.mark.corpus("results")
@@ -399,3 +512,96 @@ def test_a_real_package_below_a_path_of_its_repository():
     assert not any(scan.provenance == entry.package_provenance for scan in result.scanner.scan_results)
     licenses, copyrights = scan_findings(result, entry.id)
     assert (places(licenses), copyrights) == ([("lib/foolib/foolib.c", 1, "BSD-2-Clause")], [])
+
+
+# What each scope of a real result reaches, read from its plain dicts by
+# rounds: every item (node, or reference of a tree) reached in one round
+# leads to those of the next, an id's distance is the round that first
+# reaches one of its items.  Returns, per scope, the distances and a test of
+# whether a path of ids can be walked item by item from the scope's start.
+def reach_of(d):
+    analyzed = (d["analyzer"] or {}).get("result")
+    scopes = {}
+    if not analyzed:
+        return scopes
+    for project in analyzed["projects"]:
+        type_, _, coordinates = project["id"].partition(":")
+        if project["scopes"]:
+            for scope in project["scopes"]:
+                # Items are references, told apart by identity.
+                start = [(r["id"], r) for r in scope["dependencies"]]
+                scopes[project["id"], scope["name"]] = rounds(
+                    start, lambda item: [(r["id"], r) for r in item[1]["dependencies"]])
+            continue
+        for name in project["scope_names"] or ():
+            held = [(manager, g) for manager, g in analyzed["dependency_graphs"].items()
+                    if f"{coordinates}:{name}" in g["scopes"]]
+            held = [entry for entry in held if entry[0] == type_] or held
+            if not held:
+                scopes[project["id"], name] = rounds([], None)
+                continue
+            g = held[0][1]
+            packages, roots = g["packages"], g["scopes"][f"{coordinates}:{name}"]
+            if g["nodes"]:
+                nodes = g["nodes"]
+                node = {}
+                for i, n in reversed(list(enumerate(nodes))):
+                    node[n["pkg"], n["fragment"]] = i
+                start = [(packages[r["root"]], node.get((r["root"], r["fragment"]))) for r in roots]
+                scopes[project["id"], name] = rounds(start, lambda item, g=g, packages=packages, nodes=nodes: [
+                    (packages[nodes[e["to"]]["pkg"]], e["to"]) for e in g["edges"] if e["from"] == item[1]]
+                    if item[1] is not None else [])
+            else:
+                trees = {(r["pkg"], r["fragment"]): r for r in reversed(g["scope_roots"])}
+                start = [(packages[r["root"]], trees.get((r["root"], r["fragment"]))) for r in roots]
+                scopes[project["id"], name] = rounds(start, lambda item, packages=packages: [
+                    (packages[r["pkg"]], r) for r in item[1]["dependencies"]] if item[1] is not None else [])
+    return scopes
+
+
+def rounds(start, leads):
+    def key(item):
+        return item[0], id(item[1]) if isinstance(item[1], dict) else item[1]
+
+    distance, seen, current, depth = {}, set(), start, 0
+    while current:
+        current = [item for item in current if key(item) not in seen]
+        seen.update(map(key, current))
+        for id_, _ in current:
+            distance.setdefault(id_, depth)
+        current = [after for item in current for after in leads(item)]
+        depth += 1
+
+    def walkable(path):
+        items = [item for item in start if item[0] == path[0]]
+        for id_ in path[1:]:
+            items = [after for item in items for after in leads(item) if after[0] == id_]
+        return bool(items)
+
+    return distance, walkable
+
+
+@pytest.mark.corpus("results")
+def test_reach_over_the_real_results():
+    checked = []
+    for path in sorted((corpus.CORPUS / "results").iterdir()):
+        try:
+            result = OrtResult.from_yaml_file(str(path))
+        except ValueError:
+            continue
+        expected = reach_of(json.loads(result.to_json()))
+        reached = transitive_dependencies(result)
+        assert list(reached) == list(direct_dependencies(result)) == list(expected), path.name
+        for key, ids in reached.items():
+            distance, walkable = expected[key]
+            assert len(ids) == len(set(ids)) and set(ids) == set(distance), (path.name, key)
+            assert [distance[id] for id in ids] == sorted(distance[id] for id in ids), (path.name, key)
+        for id in {id for ids in reached.values() for id in ids}:
+            paths = why(result, id)
+            assert list(paths) == [key for key in reached if id in expected[key][0]], (path.name, id)
+            for key, steps in paths.items():
+                distance, walkable = expected[key]
+                assert steps[-1] == id and len(steps) == distance[id] + 1 and walkable(steps), (path.name, key, id)
+        checked.append((path.name, sum(map(len, reached.values()))))
+    assert [name for name, _ in checked] == ["04.yml", "11.yml", "12.yml", "13.yml", "39.json", "40.yml", "41.yml"]
+    assert sum(count for _, count in checked) > 2000
