@@ -173,9 +173,10 @@ def transitive_dependencies(result):
     Every reference of a tree is walked, also one whose id was met before,
     as it may list other dependencies.  A project among a graph's packages
     (one project depending on another) is walked like any package, by its
-    node's edges, not by the scopes of that project.  An index that names nothing (a root's, a node's `pkg`, an edge's `from`
-    or `to`, a reference's `pkg`) is left out, with what lies beyond it
-    only through it.
+    node's edges, not by the scopes of that project.  An index that names
+    nothing (a root's, a node's `pkg`, an edge's `from` or `to`, a
+    reference's `pkg`) is left out, with what lies beyond it only through
+    it.
 
     The walks are made on the first call for a result, one per scope, and
     kept with the last result asked about, shared with why(), until another
