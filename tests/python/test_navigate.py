@@ -457,14 +457,23 @@ def links_of(d):
     return links
 
 
+# The corpus results that read; which fail, and why, is another test's.
+READABLE_RESULTS = ["04.yml", "11.yml", "12.yml", "13.yml", "39.json", "40.yml", "41.yml"]
+
+
+def readable_results():
+    """(path, result) for each corpus result that reads, in name order."""
+    for path in sorted((corpus.CORPUS / "results").iterdir()):
+        try:
+            yield path, OrtResult.from_yaml_file(str(path))
+        except ValueError:
+            pass
+
+
 @pytest.mark.corpus("results")
 def test_dependents_over_the_real_results():
     read = []
-    for path in sorted((corpus.CORPUS / "results").iterdir()):
-        try:
-            result = OrtResult.from_yaml_file(str(path))
-        except ValueError:
-            continue  # which fail, and why, is another test's
+    for path, result in readable_results():
         read.append(path.name)
         direct = direct_dependencies(result)
         links = links_of(json.loads(result.to_json()))
@@ -473,7 +482,7 @@ def test_dependents_over_the_real_results():
         for dependent, dependency in links:
             expected.setdefault(dependency, set()).add(dependent)
         assert dependents(result) == {id: sorted(ids) for id, ids in expected.items()}, path.name
-    assert read == ["04.yml", "11.yml", "12.yml", "13.yml", "39.json", "40.yml", "41.yml"]
+    assert read == READABLE_RESULTS
 
 
 @pytest.mark.corpus("results")
@@ -584,11 +593,7 @@ def rounds(start, leads):
 @pytest.mark.corpus("results")
 def test_reach_over_the_real_results():
     checked = []
-    for path in sorted((corpus.CORPUS / "results").iterdir()):
-        try:
-            result = OrtResult.from_yaml_file(str(path))
-        except ValueError:
-            continue
+    for path, result in readable_results():
         expected = reach_of(json.loads(result.to_json()))
         reached = transitive_dependencies(result)
         assert list(reached) == list(direct_dependencies(result)) == list(expected), path.name
@@ -603,5 +608,5 @@ def test_reach_over_the_real_results():
                 distance, walkable = expected[key]
                 assert steps[-1] == id and len(steps) == distance[id] + 1 and walkable(steps), (path.name, key, id)
         checked.append((path.name, sum(map(len, reached.values()))))
-    assert [name for name, _ in checked] == ["04.yml", "11.yml", "12.yml", "13.yml", "39.json", "40.yml", "41.yml"]
+    assert [name for name, _ in checked] == READABLE_RESULTS
     assert sum(count for _, count in checked) > 2000
