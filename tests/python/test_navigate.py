@@ -3,8 +3,10 @@ results made here for the rules the example does not show, and over the
 real results of the corpus; and what the program prints."""
 
 import json
+import os
 import pathlib
 import runpy
+import shlex
 import subprocess
 import sys
 
@@ -143,7 +145,8 @@ def test_what_the_program_cannot_do(args, status, error):
 
 def test_the_readme_commands():
     # The README's lines that run the program (without scripts/sid, which
-    # these tests already run in).
+    # these tests already run in), and those for a Python of one's own: the
+    # program run with it, and its functions imported from its folder.
     readme = (ROOT / "README.md").read_text(encoding="utf-8")
     commands = [line.split() for line in readme.splitlines() if "scripts/python examples/navigate.py" in line]
     assert [args for *_, args in (line.partition("examples/navigate.py ") for line in map(" ".join, commands))] == [
@@ -153,6 +156,15 @@ def test_the_readme_commands():
         run = navigate(*args)
         assert (run.returncode, run.stderr) == (0, "")
         assert run.stdout.startswith(args[-1] if len(args) == 2 else SERVER + "\n")
+    own = [shlex.split(line) for line in readme.splitlines()
+           if line.startswith(("    python examples/navigate.py", "    PYTHONPATH=examples python "))]
+    assert [words[:2] for words in own] == [["python", "examples/navigate.py"], ["PYTHONPATH=examples", "python"]]
+    (_, _, *args), (_, _, *code) = own
+    run = navigate(*args)
+    assert (run.returncode, run.stderr) == (0, "") and run.stdout.startswith(f"{HEX}\n")
+    run = subprocess.run([sys.executable, *code], cwd=ROOT, capture_output=True, text=True, timeout=120,
+                         env={**os.environ, "PYTHONPATH": "examples"})
+    assert (run.returncode, run.stderr) == (0, "") and "Returns a dict from each (project id" in run.stdout
 
 
 # Small results made for the rules that the example does not show.
@@ -296,6 +308,13 @@ E = "T::e:1"
               {"G": graph([Q, A, B], {"n:p:1:s": [(0, 0)], "n:q:1:s": [(1, 0)]}, nodes=[(0, 0), (1, 0), (2, 0)],
                           edges=[(0, 1), (1, 2)])}),
      {S: [Q, A, B], (Q, "s"): [A, B]}, {B: {S: [Q, A, B], (Q, "s"): [A, B]}, Q: {S: [Q]}}),
+    # A project among the packages under their type, not its own (a Cargo
+    # project as a crate): found by its id without the type, and named so.
+    (analyzed([project("Cargo::p:1", scope_names=["s"]), project("Cargo::q:1", scope_names=["s"])],
+              {"Cargo": graph(["Crate::q:1", A], {":p:1:s": [(0, 0)], ":q:1:s": [(1, 0)]},
+                              nodes=[(0, 0), (1, 0)], edges=[(0, 1)])}),
+     {("Cargo::p:1", "s"): ["Crate::q:1", A], ("Cargo::q:1", "s"): [A]},
+     {A: {("Cargo::p:1", "s"): ["Crate::q:1", A], ("Cargo::q:1", "s"): [A]}, "Cargo::q:1": {}}),
     # Indices that name nothing are left out, with what lies only beyond
     # them: c only behind nodes whose pkg names nothing.
     (analyzed([project(P, scope_names=["s"])],
@@ -326,7 +345,7 @@ E = "T::e:1"
      {("Gradle:n:p:1", "s"): [C, D], ("Gradle:n:p:1", "u"): []}, {A: {}, D: {("Gradle:n:p:1", "s"): [C, D]}}),
     (OrtResult.from_yaml_str(json.dumps({"repository": REPOSITORY})), {}, {A: {}}),
 ], ids=["nearest-first", "cycle", "fragments", "root-without-node", "repeated-node", "project-on-project",
-        "bad-indices", "scope-roots", "tree", "graph-choice", "no-analyzer"])
+        "project-as-package", "bad-indices", "scope-roots", "tree", "graph-choice", "no-analyzer"])
 def test_reach(made, reached, paths):
     assert list(transitive_dependencies(made).items()) == list(reached.items())
     direct = direct_dependencies(made)
